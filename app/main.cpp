@@ -1,0 +1,37 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "form1.h"
+#include "japanese_translation.h"
+
+namespace {
+
+// Qt aborts when it finds no display; say what is missing instead.
+bool HasDisplay() {
+  return std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
+         std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "%s: a display is needed (set DISPLAY or WAYLAND_DISPLAY)\n",
+                 argc > 0 ? argv[0] : DECAY_PROGRAM_NAME);
+    return EXIT_FAILURE;
+  }
+  // The program ignores its command line: Qt is handed the program's name only,
+  // so that options such as -stylesheet or -style cannot act on it.
+  char programName[] = DECAY_PROGRAM_NAME;
+  char* qtArgv[] = {programName, nullptr};
+  int qtArgc = 1;
+  QApplication application(qtArgc, qtArgv);
+  QApplication::setApplicationName(QStringLiteral(DECAY_PROGRAM_NAME));
+  QApplication::setApplicationVersion(QStringLiteral(DECAY_VERSION_TEXT));
+  decay::InstallJapaneseTranslation(application);
+
+  decay::Form1 form1;
+  form1.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that a make target needs, and only those
+# that are missing. Usage: scripts/install-deps.sh GROUP...
+#   run   building and running the program
+#   test  building and passing the tests (includes run)
+set -euo pipefail
+
+packages_for() {
+  case "$1" in
+    run)
+      echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
+           fonts-ipafont-gothic ;;
+    test)
+      packages_for run
+      echo libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils ;;
+    *)
+      echo "unknown group: $1" >&2
+      exit 2 ;;
+  esac
+}
+
+wanted=()
+for group in "$@"; do
+  read -r -a list <<<"$(packages_for "$group" | tr '\n' ' ')"
+  wanted+=("${list[@]}")
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# Each package once, in a stable order.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+echo "Installing missing Debian packages: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "need root or sudo to install packages" >&2; exit 1; }
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,254 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRawFont>
+#include <QtTest>
+
+#include "calc_failure.h"
+#include "japanese_translation.h"
+
+namespace decay {
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form1_;
+
+  QLineEdit* text1(FieldIndex index) const { return form1_->text1(index); }
+  static QString Description(CalcFailure::Kind kind) {
+    const auto text = decay::Description(kind);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  }
+  void SetFields(const QString& amount, const QString& halfLife, const QString& elapsedTime) {
+    text1(kAmountField)->setText(amount);
+    text1(kHalfLifeField)->setText(halfLife);
+    text1(kElapsedTimeField)->setText(elapsedTime);
+  }
+  QStringList FieldTexts() const {
+    return {text1(kAmountField)->text(), text1(kHalfLifeField)->text(),
+            text1(kElapsedTimeField)->text()};
+  }
+  QWidget* Control(const QString& name) const {
+    if (name == "Command1") return form1_->command1();
+    if (name == "Command2") return form1_->command2();
+    const auto index = static_cast<FieldIndex>(name.back().digitValue());
+    return name.startsWith("Text1") ? static_cast<QWidget*>(text1(index)) : form1_->label1(index);
+  }
+
+ private slots:
+  void init() {
+    form1_ = std::make_unique<Form1>();
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    form1_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1_.get()));
+  }
+  void cleanup() { form1_.reset(); }
+
+  void opensWithInitialTextsAndFocusInTheAmount() {
+    QCOMPARE(form1_->windowTitle(), QString::fromUtf8("年代測定支援ソフト「ペポラ」(^^;)"));
+    QCOMPARE(FieldTexts(), (QStringList{"100", "5730", "5730"}));
+    QCOMPARE(QApplication::focusWidget(), text1(kAmountField));
+    QCOMPARE(form1_->label1(kAmountField)->text(), QString::fromUtf8("物質の量（パーセンテージ）"));
+    QCOMPARE(form1_->label1(kHalfLifeField)->text(), QString::fromUtf8("半減期"));
+    QCOMPARE(form1_->label1(kElapsedTimeField)->text(), QString::fromUtf8("経過時間"));
+    QCOMPARE(form1_->command1()->text(), QString::fromUtf8("経過時間計算"));
+    QCOMPARE(form1_->command2()->text(), QString::fromUtf8("物質の量計算"));
+  }
+
+  void tabCyclesThroughTheFiveFocusableControls() {
+    const QList<QWidget*> order = {text1(kAmountField), text1(kHalfLifeField),
+                                   text1(kElapsedTimeField), form1_->command1(),
+                                   form1_->command2()};
+    for (qsizetype step = 1; step <= order.size(); ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), order[step % order.size()]);
+    }
+    for (qsizetype step = order.size() - 1; step >= 0; --step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QCOMPARE(QApplication::focusWidget(), order[step]);
+    }
+    for (auto* label : {form1_->label1(kAmountField), form1_->label1(kHalfLifeField),
+                        form1_->label1(kElapsedTimeField)}) {
+      QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+  }
+
+  void clickRunsTheCommandIntoTheThirdField_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("elapsed time of a quarter")
+        << "Command1" << QStringList{"25", "5730", "5730"} << QStringList{"25", "5730", "11460"};
+    QTest::newRow("amount after one half-life")
+        << "Command2" << QStringList{"100", "5730", "5730"} << QStringList{"50", "5730", "5730"};
+    QTest::newRow("amount of ten percent")
+        << "Command1" << QStringList{"10", "5730", ""} << QStringList{"10", "5730", "19034.65"};
+    QTest::newRow("zero half-life")
+        << "Command2" << QStringList{"100", "0", "5730"}
+        << QStringList{Description(CalcFailure::Kind::DivisionByZero), "0", "5730"};
+    QTest::newRow("no amount")
+        << "Command1" << QStringList{"", "5730", "5730"}
+        << QStringList{"", "5730", Description(CalcFailure::Kind::TypeMismatch)};
+  }
+  void clickRunsTheCommandIntoTheThirdField() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    SetFields(before[0], before[1], before[2]);
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+    QCOMPARE(FieldTexts(), after);
+  }
+
+  void spaceOnTheFocusedButtonRunsItsCommand() {
+    SetFields("25", "5730", "");
+    form1_->command1()->setFocus();
+    QTest::keyClick(form1_->command1(), Qt::Key_Space);
+    QCOMPARE(text1(kElapsedTimeField)->text(), QString("11460"));
+  }
+
+  void aFailureDescriptionIsOrdinaryEditableText() {
+    SetFields("0", "5730", "5730");
+    QTest::mouseClick(form1_->command1(), Qt::LeftButton);
+    QLineEdit* output = text1(kElapsedTimeField);
+    QCOMPARE(output->text(), Description(CalcFailure::Kind::InvalidArgument));
+    QVERIFY(!output->isReadOnly());
+    output->setFocus();
+    output->selectAll();
+    QTest::keyClicks(output, "11460");
+    QCOMPARE(output->text(), QString("11460"));
+    QTest::mouseClick(form1_->command2(), Qt::LeftButton);
+    QCOMPARE(FieldTexts(), (QStringList{"25", "5730", "11460"}));
+  }
+
+  void readFieldsKeepTheirCursorAndUndoHistory() {
+    QLineEdit* amount = text1(kAmountField);
+    amount->setFocus();
+    amount->setCursorPosition(1);
+    QTest::keyClicks(amount, "5");  // "1500"
+    QTest::mouseClick(form1_->command1(), Qt::LeftButton);
+    QCOMPARE(amount->cursorPosition(), 2);
+    QVERIFY(amount->isUndoAvailable());
+  }
+
+  void typesFullWidthDigitsFromAnInputMethod() {
+    QLineEdit* amount = text1(kAmountField);
+    amount->setFocus();
+    amount->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("１２．５"));
+    QApplication::sendEvent(amount, &commit);
+    QCOMPARE(amount->text(), QString::fromUtf8("１２．５"));
+    text1(kHalfLifeField)->setText("8");
+    QTest::mouseClick(form1_->command1(), Qt::LeftButton);
+    QCOMPARE(text1(kElapsedTimeField)->text(), QString("24"));
+  }
+
+  void enterAndEscapeDoNothing() {
+    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+      text1(field)->setFocus();
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(text1(field), key);
+        QCOMPARE(FieldTexts(), (QStringList{"100", "5730", "5730"}));
+      }
+    }
+    QVERIFY(form1_->isVisible());
+    for (auto* button : {form1_->command1(), form1_->command2()}) {
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+  }
+
+  void textBoxesTakeAnyLengthAndAnyText() {
+    const QString pasted(100'000, QChar('9'));
+    text1(kHalfLifeField)->setText(pasted);
+    QCOMPARE(text1(kHalfLifeField)->text().size(), pasted.size());
+    QVERIFY(text1(kHalfLifeField)->validator() == nullptr);
+  }
+
+  void controlsStandWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Text1(0)") << "Text1(0)" << QRect(240, 16, 161, 24);
+    QTest::newRow("Text1(1)") << "Text1(1)" << QRect(240, 48, 161, 24);
+    QTest::newRow("Text1(2)") << "Text1(2)" << QRect(240, 80, 161, 24);
+    QTest::newRow("Label1(0)") << "Label1(0)" << QRect(8, 16, 217, 17);
+    QTest::newRow("Label1(1)") << "Label1(1)" << QRect(8, 48, 217, 17);
+    QTest::newRow("Label1(2)") << "Label1(2)" << QRect(8, 80, 217, 17);
+    QTest::newRow("Command1") << "Command1" << QRect(16, 112, 161, 25);
+    QTest::newRow("Command2") << "Command2" << QRect(200, 112, 161, 25);
+  }
+  void controlsStandWhereTheLayoutPutsThem() {
+    QFETCH(QString, control);
+    QFETCH(QRect, geometry);
+    QWidget* widget = Control(control.remove('(').remove(')'));
+    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(form1_->rect().contains(widget->geometry()));
+    QCOMPARE(widget->font(), form1_->font());
+  }
+
+  void labelsAreCentredBuddiesThatNameTheirFields() {
+    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+      QLabel* label = form1_->label1(field);
+      QCOMPARE(label->alignment(), Qt::AlignCenter);
+      QCOMPARE(label->frameShape(), QFrame::NoFrame);
+      QCOMPARE(label->buddy(), text1(field));
+      QCOMPARE(text1(field)->accessibleName(), label->text());
+    }
+  }
+
+  void windowIsFixedInSizeWithoutMaximise() {
+    QCOMPARE(form1_->size(), QSize(408, 153));
+    QCOMPARE(form1_->minimumSize(), QSize(408, 153));
+    QCOMPARE(form1_->maximumSize(), QSize(408, 153));
+    const Qt::WindowFlags flags = form1_->windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(form1_->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {16, 16}}));
+  }
+
+  void theFontIsAJapaneseGothicOfTwelvePoints() {
+    const QFont font = form1_->font();
+    QCOMPARE(font.pointSize(), 12);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    const QString family = QFontInfo(font).family();
+    QVERIFY2(font.families().contains(family), qPrintable("fell back to " + family));
+  }
+
+  void theFontHasEveryCharacterTheWindowShows() {
+    QStringList texts = {form1_->windowTitle(), form1_->command1()->text(),
+                         form1_->command2()->text()};
+    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+      texts << form1_->label1(field)->text();
+    }
+    for (const auto kind : {CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow,
+                            CalcFailure::Kind::DivisionByZero, CalcFailure::Kind::InvalidArgument}) {
+      texts << Description(kind);
+    }
+    const QRawFont rawFont = QRawFont::fromFont(form1_->font());
+    QVERIFY(rawFont.isValid());
+    for (const QString& text : texts) {
+      for (const char32_t character : text.toUcs4()) {
+        QVERIFY2(rawFont.supportsCharacter(static_cast<quint32>(character)),
+                 qPrintable(QString("missing glyph in %1 for %2").arg(rawFont.familyName(), text)));
+      }
+    }
+  }
+
+  void contextMenusSpeakJapanese() {
+    QVERIFY(InstallJapaneseTranslation(*QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QString::fromUtf8("コピー(&C)"));
+  }
+};
+
+}  // namespace decay
+
+QTEST_MAIN(decay::Form1Test)
+#include "form1_test.moc"

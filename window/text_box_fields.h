@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLineEdit>
+#include <array>
+
+#include "field_commands.h"
+
+namespace decay {
+
+// The field array Text1 as the commands see it, bound to the window's three
+// text boxes. Only the field a command sets is touched, so the text boxes it
+// reads keep their cursor, selection and undo history.
+class TextBoxFields final : public FieldArray {
+ public:
+  explicit TextBoxFields(std::array<QLineEdit*, kFieldCount> textBoxes)
+      : textBoxes_(textBoxes) {}
+
+  std::string Text(FieldIndex index) const override {
+    return textBoxes_.at(index)->text().toStdString();
+  }
+  void SetText(FieldIndex index, std::string_view text) override {
+    textBoxes_.at(index)->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+
+ private:
+  std::array<QLineEdit*, kFieldCount> textBoxes_;
+};
+
+}  // namespace decay
