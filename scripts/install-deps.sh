@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that a make target needs, and only those
 # that are missing. Usage: scripts/install-deps.sh GROUP...
 #   run   building and running the program
-#   test  building and passing the tests (includes run)
+#   e2e   driving the program in a real X server, as a person would
+#   test  building and passing the tests (includes run and e2e)
 set -euo pipefail
 
 packages_for() {
@@ -10,9 +11,13 @@ packages_for() {
     run)
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
            fonts-ipafont-gothic ;;
+    e2e)
+      echo xvfb openbox xdotool xclip wmctrl x11-utils ;;
     test)
       packages_for run
-      echo libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils ;;
+      packages_for e2e
+      # A locale with a decimal comma, to show that no number depends on it.
+      echo libgtest-dev libbenchmark-dev locales-all ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;

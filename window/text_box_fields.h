@@ -12,8 +12,7 @@ namespace decay {
 // reads keep their cursor, selection and undo history.
 class TextBoxFields final : public FieldArray {
  public:
-  explicit TextBoxFields(std::array<QLineEdit*, kFieldCount> textBoxes)
-      : textBoxes_(textBoxes) {}
+  explicit TextBoxFields(std::array<QLineEdit*, kFieldCount> textBoxes) : textBoxes_(textBoxes) {}
 
   std::string Text(FieldIndex index) const override {
     return textBoxes_.at(index)->text().toStdString();

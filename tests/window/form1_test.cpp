@@ -92,9 +92,9 @@ class Form1Test : public QObject {
     QTest::newRow("zero half-life")
         << "Command2" << QStringList{"100", "0", "5730"}
         << QStringList{Description(CalcFailure::Kind::DivisionByZero), "0", "5730"};
-    QTest::newRow("no amount")
-        << "Command1" << QStringList{"", "5730", "5730"}
-        << QStringList{"", "5730", Description(CalcFailure::Kind::TypeMismatch)};
+    QTest::newRow("no amount") << "Command1" << QStringList{"", "5730", "5730"}
+                               << QStringList{"", "5730",
+                                              Description(CalcFailure::Kind::TypeMismatch)};
   }
   void clickRunsTheCommandIntoTheThirdField() {
     QFETCH(QString, button);
@@ -228,8 +228,9 @@ class Form1Test : public QObject {
     for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
       texts << form1_->label1(field)->text();
     }
-    for (const auto kind : {CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow,
-                            CalcFailure::Kind::DivisionByZero, CalcFailure::Kind::InvalidArgument}) {
+    for (const auto kind :
+         {CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow,
+          CalcFailure::Kind::DivisionByZero, CalcFailure::Kind::InvalidArgument}) {
       texts << Description(kind);
     }
     const QRawFont rawFont = QRawFont::fromFont(form1_->font());

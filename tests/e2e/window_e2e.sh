@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Drives the built program in a real X server as a person would: types into
+# the fields, clicks the buttons, reads the answers back through the
+# clipboard, checks the frame's size hints, and closes the window.
+# Usage: window_e2e.sh PATH-TO-PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+here=$(dirname "$0")
+"$here/../../scripts/install-deps.sh" e2e
+source "$here/x_session.sh"
+start_x_session 1024x768
+unset QT_QPA_PLATFORM
+export LC_ALL=de_DE.UTF-8  # a decimal comma, which no field may show
+
+failures=0
+check() {  # check WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
+}
+
+# Qt's own options must not act on the program.
+stderr_log=$(mktemp)
+"$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &
+app=$!
+x_session_pids=("$app" "${x_session_pids[@]}")
+window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+xdotool windowactivate --sync "$window"
+sleep 0.3
+check "title" '年代測定支援ソフト「ペポラ」(^^;)' "$(xdotool getwindowname "$window")"
+
+# The client area's points, in pixels from its top-left corner.
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.1; }
+field_y=(28 60 92); field_x=320
+set_field() { click_at "$field_x" "${field_y[$1]}"; xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$2"; }
+read_field() {
+  click_at "$field_x" "${field_y[$1]}"
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.2
+  xclip -o -selection clipboard
+}
+command1() { click_at 96 124; }
+command2() { click_at 280 124; }
+
+check "opening amount" 100 "$(read_field 0)"
+set_field 0 25
+command1
+check "25 percent left after 5730 of half-life 5730" 11460 "$(read_field 2)"
+set_field 0 10
+command1
+check "10 percent left" 19034.65 "$(read_field 2)"
+set_field 2 5730
+command2
+check "amount after one half-life" 50 "$(read_field 0)"
+set_field 1 0
+command2
+check "zero half-life" 'ゼロで割ることはできません' "$(read_field 0)"
+check "the half-life is left as typed" 0 "$(read_field 1)"
+
+# Fixed size: the published minimum and maximum are both 408 x 153.
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+check "minimum size" "408 by 153" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
+check "maximum size" "408 by 153" "$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+check "no maximise action" no "$(grep -q MAXIMIZE <<<"$actions" && echo yes || echo no)"
+check "no resize action" no "$(grep -q RESIZE <<<"$actions" && echo yes || echo no)"
+check "minimise action" yes "$(grep -q MINIMIZE <<<"$actions" && echo yes || echo no)"
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+sleep 0.3
+check "size after asking to maximise" "408x153" \
+  "$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
+
+check "nothing said about Qt's options" "" "$(grep -i 'style' "$stderr_log" || true)"
+rm -f "$stderr_log"
+
+# Closing the window ends the program at once.
+wmctrl -i -c "$window"
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then
+  check "program ended on close" ended running
+else
+  wait "$app" && status=0 || status=$?
+  check "program ended on close with status 0" 0 "$status"
+fi
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,36 @@
+# Starts a private X server with a window manager, for a script that drives
+# the program as a person would; sourced, it stops both when the script exits.
+# Needs: xvfb, openbox.
+
+x_session_pids=()
+
+stop_x_session() {
+  local pid
+  for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${x_session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_session_pids=()
+}
+
+# start_x_session WIDTHxHEIGHT: exports DISPLAY for a new server with a
+# window manager running on it.
+start_x_session() {
+  local geometry=$1 fifo display
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
+  x_session_pids+=($!)
+  read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$display"
+  openbox --sm-disable >/dev/null 2>&1 &
+  x_session_pids+=($!)
+  # The window manager is ready once it has claimed the EWMH check window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "openbox did not start" >&2
+  return 1
+}
+
+trap stop_x_session EXIT
