@@ -8,7 +8,7 @@ BENCH_DIR ?= build-bench
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-asan bench screenshot clean
+.PHONY: all deps-run deps-test build run test test-asan bench exhaustive screenshot clean
 
 all: build
 
@@ -44,6 +44,16 @@ bench: deps-test
 	  -DDECAY_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR)
 	$(BENCH_DIR)/bench/calc_bench
+
+# Every one of the 2^32 singles formats to a text that reads back; minutes.
+exhaustive: deps-test
+	cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+	cmake --build $(BENCH_DIR) --target all_singles
+	$(BENCH_DIR)/tests/all_singles
+
+# The README's picture of the window, taken on a private X server.
+screenshot: build
+	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)

@@ -3,6 +3,7 @@
 # that are missing. Usage: scripts/install-deps.sh GROUP...
 #   run   building and running the program
 #   e2e   driving the program in a real X server, as a person would
+#   screenshot  taking the README's screenshot (includes e2e)
 #   test  building and passing the tests (includes run and e2e)
 set -euo pipefail
 
@@ -13,6 +14,9 @@ packages_for() {
            fonts-ipafont-gothic ;;
     e2e)
       echo xvfb openbox xdotool xclip wmctrl x11-utils ;;
+    screenshot)
+      packages_for e2e
+      echo imagemagick ;;
     test)
       packages_for run
       packages_for e2e

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,21 +11,18 @@
 namespace decay::testing {
 
 // What is wrong with the text of one finite single, or "" when nothing is:
-// - TextToSingle reads it back, and the single read formats to the same text;
 // - it has at most seven significant digits;
 // - its value is the exact value of the single correctly rounded to seven
-//   significant digits, as the C library's "%.6e" (exact, ties to even) gives.
+//   significant digits, as the C library's "%.6e" (exact, ties to even) gives;
+// - TextToSingle reads it back as a single at least as near to the text as
+//   the one it came from, so within half a unit of its seventh digit.
+// (The single read back need not be the same one: 1.0000000623e28 shows as
+// "1E+28", and the single nearest to 1E+28 is 9.9999994421e27.)
 // Decimals of seven digits are compared as long doubles, whose 64-bit
 // significand tells any two of them apart.
 inline std::string CheckSingleText(float value) {
   const std::string text = SingleToText(value);
-  float readBack = 0;
-  try {
-    readBack = TextToSingle(text);
-  } catch (...) {
-    return "\"" + text + "\" does not read back";
-  }
-  if (SingleToText(readBack) != text) return "\"" + text + "\" reads back as another text";
+  const auto fail = [&](const std::string& why) { return "\"" + text + "\" " + why; };
 
   const std::string_view mantissa = std::string_view(text).substr(0, text.find('E'));
   int significantDigits = 0;
@@ -34,17 +32,28 @@ inline std::string CheckSingleText(float value) {
     leading = leading && c == '0';
     if (!leading) ++significantDigits;
   }
-  if (significantDigits > 7) return "\"" + text + "\" has more than seven digits";
+  if (significantDigits > 7) return fail("has more than seven digits");
 
-  char reference[32];
-  std::snprintf(reference, sizeof reference, "%.6e", static_cast<double>(value));
   const auto asLongDouble = [](std::string_view decimal) {
     long double result = 0;
     std::from_chars(decimal.data(), decimal.data() + decimal.size(), result);
     return result;
   };
-  if (asLongDouble(text) != asLongDouble(reference)) {
-    return "\"" + text + "\" is not " + reference;
+  char reference[32];
+  std::snprintf(reference, sizeof reference, "%.6e", static_cast<double>(value));
+  const long double decimal = asLongDouble(text);
+  if (decimal != asLongDouble(reference)) return fail(std::string("is not ") + reference);
+
+  float readBack = 0;
+  try {
+    readBack = TextToSingle(text);
+  } catch (...) {
+    return fail("does not read back");
+  }
+  const long double readBackDistance = std::fabs(static_cast<long double>(readBack) - decimal);
+  const long double originalDistance = std::fabs(static_cast<long double>(value) - decimal);
+  if (readBackDistance > originalDistance * (1 + 0x1p-60L)) {
+    return fail("reads back as a single farther from it than the original");
   }
   return "";
 }

@@ -1,22 +1,17 @@
-#include "number_text.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "calc_failure.h"
+#include "number_text.h"
 
 namespace decay {
 
 namespace {
 
-constexpr int kSignificantDigits = 7;
-// Fixed form for decimal exponents in [kMinFixedExponent, kMaxFixedExponent].
-constexpr int kMinFixedExponent = -4;
-constexpr int kMaxFixedExponent = kSignificantDigits - 1;
 // Exponents beyond this are all equally out of range; saturating here keeps
 // the magnitude estimate free of integer overflow.
 constexpr std::int64_t kExponentSaturation = 1'000'000'000'000;
@@ -29,35 +24,29 @@ struct FullWidthForm {
   char ascii;
 };
 
+// clang-format off
 constexpr std::array<FullWidthForm, 16> kFullWidthForms{{
-    {"\uFF10", '0'},
-    {"\uFF11", '1'},
-    {"\uFF12", '2'},
-    {"\uFF13", '3'},
-    {"\uFF14", '4'},
-    {"\uFF15", '5'},
-    {"\uFF16", '6'},
-    {"\uFF17", '7'},
-    {"\uFF18", '8'},
-    {"\uFF19", '9'},
-    {"\uFF0E", '.'},
-    {"\uFF0B", '+'},
-    {"\uFF0D", '-'},
-    {"\uFF25", 'E'},
-    {"\uFF45", 'e'},
-    {"\u3000", ' '},
+    {"\uFF10", '0'}, {"\uFF11", '1'}, {"\uFF12", '2'}, {"\uFF13", '3'},
+    {"\uFF14", '4'}, {"\uFF15", '5'}, {"\uFF16", '6'}, {"\uFF17", '7'},
+    {"\uFF18", '8'}, {"\uFF19", '9'}, {"\uFF0E", '.'}, {"\uFF0B", '+'},
+    {"\uFF0D", '-'}, {"\uFF25", 'E'}, {"\uFF45", 'e'}, {"\u3000", ' '},
 }};
+// clang-format on
 
-// Maps the text to ASCII, with every blank as ' '. Returns nothing when a
-// character is neither ASCII nor one of the full-width forms.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Maps the full-width forms to ASCII. Returns nothing when a character is
+// neither ASCII nor one of them, invalid UTF-8 included.
 std::optional<std::string> ToAscii(std::string_view text) {
   std::string ascii;
   ascii.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const char c = text[i];
-    if (static_cast<unsigned char>(c) < 0x80) {
-      ascii.push_back(c == '\t' ? ' ' : c);
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ascii.push_back(text[i]);
       ++i;
       continue;
     }
@@ -72,10 +61,12 @@ std::optional<std::string> ToAscii(std::string_view text) {
   return ascii;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -137,16 +128,12 @@ std::optional<DecimalShape> ScanDecimal(std::string_view text) {
   return shape;
 }
 
-}  // namespace
-
-float TextToSingle(std::string_view text) {
-  const auto ascii = ToAscii(text);
-  if (!ascii) Fail(CalcFailure::Kind::TypeMismatch);
-  const auto shape = ScanDecimal(TrimBlanks(*ascii));
+float ParseAscii(std::string_view text) {
+  const auto shape = ScanDecimal(TrimBlanks(text));
   if (!shape) Fail(CalcFailure::Kind::TypeMismatch);
 
-  // from_chars takes no sign of its own here: the scan has already checked the
-  // whole text, so a parse that stops early would be a fault in the scan.
+  // from_chars takes no sign of its own here. The scan has already checked the
+  // whole text, so from_chars meets no "inf", "nan" or hex form.
   const auto digits = shape->unsignedText;
   float magnitude = 0.0f;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude,
@@ -162,54 +149,14 @@ float TextToSingle(std::string_view text) {
   return shape->negative ? -magnitude : magnitude;
 }
 
-std::string SingleToText(float value) {
-  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
-  if (value == 0.0f) return "0";
+}  // namespace
 
-  // "-d.dddddde+XX": the exact value rounded to 7 significant digits.
-  std::array<char, 32> buffer{};
-  const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                     std::chars_format::scientific, kSignificantDigits - 1);
-  const std::string_view scientific(buffer.data(),
-                                    static_cast<std::size_t>(printed.ptr - buffer.data()));
-  const bool negative = scientific.front() == '-';
-  const auto mantissa = scientific.substr(negative ? 1 : 0, kSignificantDigits + 1);
-  const auto exponentText = scientific.substr(scientific.find('e') + 1);
-  int exponent = 0;
-  std::from_chars(exponentText.data() + 1, exponentText.data() + exponentText.size(), exponent);
-  if (exponentText.front() == '-') exponent = -exponent;
-
-  std::string significant;
-  significant.push_back(mantissa.front());
-  significant.append(mantissa.substr(2));
-  significant.erase(significant.find_last_not_of('0') + 1);
-
-  std::string text = negative ? "-" : "";
-  if (exponent >= kMinFixedExponent && exponent <= kMaxFixedExponent) {
-    const auto pointAt = static_cast<std::size_t>(exponent + 1);
-    if (exponent < 0) {
-      text += "0.";
-      text.append(static_cast<std::size_t>(-exponent - 1), '0');
-      text += significant;
-    } else if (significant.size() <= pointAt) {
-      text += significant;
-      text.append(pointAt - significant.size(), '0');
-    } else {
-      text += significant.substr(0, pointAt);
-      text += '.';
-      text += significant.substr(pointAt);
-    }
-  } else {
-    text += significant.front();
-    if (significant.size() > 1) {
-      text += '.';
-      text += significant.substr(1);
-    }
-    // to_chars already writes the exponent's sign and at least two digits.
-    text += 'E';
-    text += exponentText;
-  }
-  return text;
+float TextToSingle(std::string_view text) {
+  // What a person types is nearly always ASCII: read it in place.
+  if (IsAscii(text)) return ParseAscii(text);
+  const auto ascii = ToAscii(text);
+  if (!ascii) Fail(CalcFailure::Kind::TypeMismatch);
+  return ParseAscii(*ascii);
 }
 
 }  // namespace decay
