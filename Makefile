@@ -4,11 +4,13 @@
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
 # Warnings are errors in CI.
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-asan bench exhaustive screenshot clean
+.PHONY: all deps-run deps-test build run test test-asan test-fuzz fuzz bench exhaustive screenshot clean
 
 all: build
 
@@ -25,19 +27,36 @@ build: deps-run
 run: build
 	$(BUILD_DIR)/app/decay-calc
 
-# The whole suite on the normal build, then the unit and window tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite on the normal build, the unit and window tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and half a minute of fuzzing.
 test: deps-test
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)
 	$(MAKE) test-asan
+	$(MAKE) test-fuzz
 
 test-asan: deps-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_DIR)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $$(nproc) -LE end-to-end
+
+FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_BUILD_WINDOW=OFF \
+  -DBUILD_TESTING=ON
+
+test-fuzz: deps-test
+	$(FUZZ_CONFIGURE)
+	cmake --build $(FUZZ_DIR)
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure
+
+# A longer fuzzing run: make fuzz FUZZ_SECONDS=3600
+fuzz: deps-test
+	$(FUZZ_CONFIGURE)
+	cmake --build $(FUZZ_DIR)
+	$(FUZZ_DIR)/tests/fuzz/commands_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
+	  -print_final_stats=1 $(FUZZ_DIR)/tests/fuzz/corpus tests/fuzz/seeds
 
 bench: deps-test
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -56,4 +75,4 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -62,7 +62,7 @@ double PowerOfTen(int k) {
 constexpr double kTieMargin = 1e-7;
 
 std::optional<SevenDigits> RoundByScaling(float magnitude) {
-  const double value = magnitude;
+  const auto value = static_cast<double>(magnitude);
   // floor(log2 * log10(2)) for the binary exponent: the decimal exponent or
   // one below it.
   int exponent = (std::ilogb(value) * 78913) >> 18;

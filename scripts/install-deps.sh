@@ -21,7 +21,7 @@ packages_for() {
       packages_for run
       packages_for e2e
       # A locale with a decimal comma, to show that no number depends on it.
-      echo libgtest-dev libbenchmark-dev locales-all ;;
+      echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;
