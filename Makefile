@@ -21,7 +21,7 @@ deps-test:
 	scripts/install-deps.sh test
 
 build: deps-run
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)
 
 run: build
@@ -59,10 +59,11 @@ fuzz: deps-test
 	  -print_final_stats=1 $(FUZZ_DIR)/tests/fuzz/corpus tests/fuzz/seeds
 
 bench: deps-test
-	cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-	  -DDECAY_BUILD_BENCH=ON
+	cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DDECAY_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR)
 	$(BENCH_DIR)/bench/calc_bench
+	$(BENCH_DIR)/bench/paste_bench
+	bench/window_startup.sh $(BENCH_DIR)
 
 # Every one of the 2^32 singles formats to a text that reads back; minutes.
 exhaustive: deps-test

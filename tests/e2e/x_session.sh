@@ -9,10 +9,11 @@ stop_x_session() {
   for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${x_session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   x_session_pids=()
+  if [ -n "${x_session_runtime:-}" ]; then rm -rf "$x_session_runtime"; fi
 }
 
-# start_x_session WIDTHxHEIGHT: exports DISPLAY for a new server with a
-# window manager running on it.
+# start_x_session WIDTHxHEIGHT [--no-window-manager]: exports DISPLAY for a
+# new server, with a window manager running on it unless told otherwise.
 start_x_session() {
   local geometry=$1 fifo display
   fifo=$(mktemp -u)
@@ -22,6 +23,10 @@ start_x_session() {
   read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
   rm -f "$fifo"
   export DISPLAY=":$display"
+  # Qt wants a private runtime folder; one of our own keeps it quiet.
+  x_session_runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$x_session_runtime
+  [ "${2:-}" = --no-window-manager ] && return 0
   openbox --sm-disable >/dev/null 2>&1 &
   x_session_pids+=($!)
   # The window manager is ready once it has claimed the EWMH check window.

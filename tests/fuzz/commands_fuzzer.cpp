@@ -55,8 +55,8 @@ std::string Run(bool amount, const std::array<std::string, 3>& texts) {
   }
   // Only the output field is set, once; the two fields read are untouched.
   Check(fields.setFields() == std::vector<FieldIndex>{output});
-  for (const FieldIndex index : {decay::kAmountField, decay::kHalfLifeField,
-                                 decay::kElapsedTimeField}) {
+  for (const FieldIndex index :
+       {decay::kAmountField, decay::kHalfLifeField, decay::kElapsedTimeField}) {
     if (index != output) Check(fields[index] == texts[index]);
   }
   return fields[output];

@@ -1,6 +1,8 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +171,58 @@ class Form1Test : public QObject {
     text1(kHalfLifeField)->setText(pasted);
     QCOMPARE(text1(kHalfLifeField)->text().size(), pasted.size());
     QVERIFY(text1(kHalfLifeField)->validator() == nullptr);
+  }
+
+  void aMillionPastedCharactersDoNotFreezeTheWindow_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits") << QString(1'000'000, QChar('9'))
+                            << Description(CalcFailure::Kind::Overflow);
+    QTest::newRow("fraction") << "0." + QString(999'998, QChar('3')) << "47151.13";
+    QTest::newRow("letters") << QString(1'000'000, QChar(u'あ'))
+                             << Description(CalcFailure::Kind::TypeMismatch);
+  }
+  void aMillionPastedCharactersDoNotFreezeTheWindow() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit* amount = text1(kAmountField);
+    amount->setFocus();
+    amount->selectAll();
+    amount->paste();
+    QApplication::processEvents();
+    const qint64 pasteMs = timer.restart();
+    QTest::mouseClick(form1_->command1(), Qt::LeftButton);
+    QApplication::processEvents();
+    const qint64 clickMs = timer.elapsed();
+    qInfo("paste of %lld characters: %lld ms; click: %lld ms",
+          static_cast<long long>(pasted.size()), static_cast<long long>(pasteMs),
+          static_cast<long long>(clickMs));
+    QCOMPARE(amount->text().size(), pasted.size());
+    QCOMPARE(text1(kHalfLifeField)->text(), QString("5730"));
+    QCOMPARE(text1(kElapsedTimeField)->text(), expected);
+  }
+
+  void invalidUtf8ReachesTheCommandsAsText() {
+    // Bytes that are no UTF-8 become U+FFFD in the text box, which is no digit.
+    text1(kAmountField)
+        ->setText(QString::fromUtf8("2\xff"
+                                    "5"));
+    QTest::mouseClick(form1_->command1(), Qt::LeftButton);
+    QCOMPARE(text1(kElapsedTimeField)->text(), Description(CalcFailure::Kind::TypeMismatch));
+    QCOMPARE(text1(kAmountField)->text(), QString::fromUtf8("2\xff"
+                                                            "5"));
+  }
+
+  void aCommandAfterAFailureIsLikeTheFirst() {
+    SetFields("100", "0", "0");
+    QTest::mouseClick(form1_->command2(), Qt::LeftButton);
+    QCOMPARE(text1(kAmountField)->text(), Description(CalcFailure::Kind::Overflow));
+    SetFields("100", "5730", "5730");
+    QTest::mouseClick(form1_->command2(), Qt::LeftButton);
+    QCOMPARE(FieldTexts(), (QStringList{"50", "5730", "5730"}));
   }
 
   void controlsStandWhereTheLayoutPutsThem_data() {
