@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-asan test-fuzz fuzz bench exhaustive screenshot clean
+.PHONY: all deps-run deps-test build run test test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean
 
 all: build
 
@@ -26,6 +26,17 @@ build: deps-run
 
 run: build
 	$(BUILD_DIR)/app/decay-calc
+
+# The Debian package, in $(BUILD_DIR).
+package: build
+	scripts/install-deps.sh package
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) --target package
+
+# Installs under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The whole suite on the normal build, the unit and window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and half a minute of fuzzing.
@@ -57,6 +68,14 @@ fuzz: deps-test
 	cmake --build $(FUZZ_DIR)
 	$(FUZZ_DIR)/tests/fuzz/commands_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
 	  -print_final_stats=1 $(FUZZ_DIR)/tests/fuzz/corpus tests/fuzz/seeds
+
+# clang-tidy's bugprone and performance checks (.clang-tidy) over every source.
+lint: deps-test
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_BUILD_BENCH=ON
+	cmake --build $(BUILD_DIR)
+	$(FUZZ_CONFIGURE)
+	run-clang-tidy-14 -quiet -p $(BUILD_DIR) '^$(CURDIR)/(calc|window|app|tests|bench)/'
+	run-clang-tidy-14 -quiet -p $(FUZZ_DIR) '^$(CURDIR)/tests/fuzz/'
 
 bench: deps-test
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DDECAY_BUILD_BENCH=ON

@@ -91,13 +91,15 @@ std::string Format(bool negative, SevenDigits rounded) {
 
   std::string text = negative ? "-" : "";
   const int exponent = rounded.exponent;
-  if (exponent >= kMinFixedExponent && exponent <= kMaxFixedExponent) {
-    const auto integerDigits = static_cast<std::size_t>(exponent + 1);
-    if (exponent < 0) {
-      text += "0.";
-      text.append(static_cast<std::size_t>(-exponent - 1), '0');
-      text += significant;
-    } else if (significant.size() <= integerDigits) {
+  if (exponent >= kMinFixedExponent && exponent < 0) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(-exponent - 1), '0');
+    text += significant;
+    return text;
+  }
+  if (exponent >= 0 && exponent <= kMaxFixedExponent) {
+    const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (significant.size() <= integerDigits) {
       text += significant;
       text.append(integerDigits - significant.size(), '0');
     } else {

@@ -3,6 +3,7 @@
 # that are missing. Usage: scripts/install-deps.sh GROUP...
 #   run   building and running the program
 #   e2e   driving the program in a real X server, as a person would
+#   package  building the Debian package (includes run)
 #   screenshot  taking the README's screenshot (includes e2e)
 #   test  building and passing the tests (includes run and e2e)
 set -euo pipefail
@@ -14,6 +15,9 @@ packages_for() {
            fonts-ipafont-gothic ;;
     e2e)
       echo xvfb openbox xdotool xclip wmctrl x11-utils ;;
+    package)
+      packages_for run
+      echo dpkg-dev ;;
     screenshot)
       packages_for e2e
       echo imagemagick ;;
@@ -21,7 +25,10 @@ packages_for() {
       packages_for run
       packages_for e2e
       # A locale with a decimal comma, to show that no number depends on it.
-      echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev ;;
+      echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
+      # Validating and building the Debian package.
+      packages_for package
+      echo desktop-file-utils appstream ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;

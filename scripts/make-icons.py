@@ -2,9 +2,11 @@
 """Draws the program's icon, a decay curve over two axes with its half-life
 marked, in the three images the program carries: 32 x 32 in two colours and
 32 x 32 and 16 x 16 in the 16 standard colours. Writes them as XPM for the
-window and as one .ico for a Windows build. Run it from the repository's root
-after changing the picture; its output is committed."""
+window, as one .ico for a Windows build, and the 16-colour ones as PNG for the
+desktop's icon theme. Run it from the repository's root after changing the
+picture; its output is committed."""
 import struct
+import zlib
 
 # The 16 standard colours, in their usual order.
 PALETTE16 = [
@@ -82,6 +84,16 @@ def bmp_entry(pixels, palette, bits):
     return header + colours + image + mask
 
 
+def png(pixels, palette):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    size = len(pixels)
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)  # 8-bit RGB
+    rows = b"".join(b"\0" + b"".join(bytes(palette[p]) for p in row) for row in pixels)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
 def ico(images):
     entries = [(len(px), len(pal), bmp_entry(px, pal, bits)) for px, pal, bits in images]
     out = struct.pack("<HHH", 0, 1, len(entries))
@@ -99,5 +111,8 @@ if __name__ == "__main__":
         with open(f"window/icons/{name}.xpm", "w") as f:
             f.write(xpm(name, pixels, palette))
         drawn.append((pixels, palette, bits))
+        if bits == 4:
+            with open(f"packaging/icons/{name}.png", "wb") as f:
+                f.write(png(pixels, palette))
     with open("app/decay-calc.ico", "wb") as f:
         f.write(ico(drawn))
