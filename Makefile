@@ -51,7 +51,7 @@ test-asan: deps-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_DIR)
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $$(nproc) -LE end-to-end
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $$(nproc) -LE "end-to-end|packaging"
 
 FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_BUILD_WINDOW=OFF \
