@@ -23,7 +23,7 @@ stderr_log=$(mktemp)
 app=$!
 x_session_pids=("$app" "${x_session_pids[@]}")
 window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
-xdotool windowactivate --sync "$window"
+xdotool windowactivate --sync "$window" 2>/dev/null
 sleep 0.3
 check "title" '年代測定支援ソフト「ペポラ」(^^;)' "$(xdotool getwindowname "$window")"
 
@@ -54,6 +54,15 @@ set_field 1 0
 command2
 check "zero half-life" 'ゼロで割ることはできません' "$(read_field 0)"
 check "the half-life is left as typed" 0 "$(read_field 1)"
+
+# Minimising and restoring changes nothing in the fields.
+xdotool windowminimize "$window"
+sleep 0.3
+check "minimised" Iconic "$(xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p')"
+xdotool windowactivate --sync "$window" 2>/dev/null
+sleep 0.3
+check "amount after minimise and restore" 'ゼロで割ることはできません' "$(read_field 0)"
+check "elapsed time after minimise and restore" 5730 "$(read_field 2)"
 
 # Fixed size: the published minimum and maximum are both 408 x 153.
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
