@@ -17,6 +17,12 @@ check() {  # check WHAT EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
 }
 
+# Without a display the program says so in one line and fails.
+no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && status=0 || status=$?
+check "exit status without a display" 1 "$status"
+check "one line without a display" 1 "$(wc -l <<<"$no_display")"
+check "says a display is needed" yes "$(grep -q 'a display is needed' <<<"$no_display" && echo yes || echo no)"
+
 # Qt's own options must not act on the program.
 stderr_log=$(mktemp)
 "$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &
