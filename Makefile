@@ -30,7 +30,6 @@ run: build
 # The Debian package, in $(BUILD_DIR).
 package: build
 	scripts/install-deps.sh package
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) --target package
 
 # Installs under PREFIX (default /usr/local).
