@@ -68,16 +68,20 @@ fuzz: deps-test
 	$(FUZZ_DIR)/tests/fuzz/commands_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 \
 	  -print_final_stats=1 $(FUZZ_DIR)/tests/fuzz/corpus tests/fuzz/seeds
 
+# An optimised build of everything, tests and benchmarks included.
+BENCH_CONFIGURE = cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=ON -DDECAY_BUILD_BENCH=ON
+
 # clang-tidy's bugprone and performance checks (.clang-tidy) over every source.
 lint: deps-test
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_BUILD_BENCH=ON
-	cmake --build $(BUILD_DIR)
+	$(BENCH_CONFIGURE)
+	cmake --build $(BENCH_DIR)
 	$(FUZZ_CONFIGURE)
-	run-clang-tidy-14 -quiet -p $(BUILD_DIR) '^$(CURDIR)/(calc|window|app|tests|bench)/'
+	run-clang-tidy-14 -quiet -p $(BENCH_DIR) '^$(CURDIR)/(calc|window|app|tests|bench)/'
 	run-clang-tidy-14 -quiet -p $(FUZZ_DIR) '^$(CURDIR)/tests/fuzz/'
 
 bench: deps-test
-	cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DDECAY_BUILD_BENCH=ON
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_DIR)
 	$(BENCH_DIR)/bench/calc_bench
 	$(BENCH_DIR)/bench/paste_bench
@@ -85,7 +89,7 @@ bench: deps-test
 
 # Every one of the 2^32 singles formats to a text that reads back; minutes.
 exhaustive: deps-test
-	cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_DIR) --target all_singles
 	$(BENCH_DIR)/tests/all_singles
 
