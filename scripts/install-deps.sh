@@ -5,7 +5,8 @@
 #   e2e   driving the program in a real X server, as a person would
 #   package  building the Debian package (includes run)
 #   screenshot  taking the README's screenshot (includes e2e)
-#   test  building and passing the tests (includes run and e2e)
+#   test  building and passing the tests, benchmarks and lint (includes all the above
+#         but screenshot)
 set -euo pipefail
 
 packages_for() {
@@ -26,6 +27,8 @@ packages_for() {
       packages_for e2e
       # A locale with a decimal comma, to show that no number depends on it.
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
+      # The benchmarks' start-up timer, and make lint.
+      echo libx11-dev clang-tidy
       # Validating and building the Debian package.
       packages_for package
       echo desktop-file-utils appstream ;;
