@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "field_commands.h"
 
@@ -23,6 +24,8 @@ class Form1 final : public QWidget {
   QLabel* label1(FieldIndex index) const { return label1_.at(index); }
   QPushButton* command1() const { return command1_; }
   QPushButton* command2() const { return command2_; }
+  // The controls that take the focus, in the order Tab moves it.
+  std::vector<QWidget*> FocusOrder() const;
 
  private:
   void Command1_Click();
