@@ -4,6 +4,7 @@
 
 #include "form1.h"
 #include "japanese_translation.h"
+#include "qt_session.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   char programName[] = DECAY_PROGRAM_NAME;
   char* qtArgv[] = {programName, nullptr};
   int qtArgc = 1;
+  const decay::QtSession session(argc > 0 ? argv[0] : DECAY_PROGRAM_NAME);  // outlives Qt
   QApplication application(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral(DECAY_PROGRAM_NAME));
   QApplication::setApplicationVersion(QStringLiteral(DECAY_VERSION_TEXT));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "form1.h"
+#include "qt_session.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ BENCHMARK(BM_PasteThenClick)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
+  const decay::QtSession session(argv[0]);  // leaves no runtime folder behind
   QApplication application(qtArgc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

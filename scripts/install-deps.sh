@@ -15,10 +15,14 @@ packages_for() {
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
            fonts-ipafont-gothic ;;
     e2e)
-      echo xvfb openbox xdotool xclip wmctrl x11-utils ;;
+      echo xvfb openbox xdotool xclip wmctrl x11-utils
+      # Private session buses, and dbus-launch, which Qt would start where no
+      # bus runs (as on any desktop) and the program must not.
+      echo dbus-daemon dbus-bin dbus-x11 ;;
     package)
       packages_for run
-      echo dpkg-dev ;;
+      # CPack's Debian generator needs file.
+      echo dpkg-dev file ;;
     screenshot)
       packages_for e2e
       echo imagemagick ;;

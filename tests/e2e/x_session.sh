@@ -1,6 +1,6 @@
 # Starts a private X server with a window manager, for a script that drives
 # the program as a person would; sourced, it stops both when the script exits.
-# Needs: xvfb, openbox.
+# Needs: xvfb, openbox, x11-utils.
 
 x_session_pids=()
 
@@ -26,6 +26,9 @@ start_x_session() {
   # Qt wants a private runtime folder; one of our own keeps it quiet.
   x_session_runtime=$(mktemp -d)
   export XDG_RUNTIME_DIR=$x_session_runtime
+  # No session bus, neither the desktop's of whoever runs the tests nor one
+  # started on demand: a test that needs a bus starts its own.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
   [ "${2:-}" = --no-window-manager ] && return 0
   openbox --sm-disable >/dev/null 2>&1 &
   x_session_pids+=($!)

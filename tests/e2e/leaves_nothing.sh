@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The program leaves no file and no process behind. Started as from a bare
+# login (empty home and temporary folder, no XDG_RUNTIME_DIR, no session bus)
+# and closed, it leaves both folders empty and starts no bus of its own;
+# where a session bus runs, it connects to that one.
+# Usage: leaves_nothing.sh PATH-TO-PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+here=$(dirname "$0")
+"$here/../../scripts/install-deps.sh" e2e
+source "$here/x_session.sh"
+source "$here/bare_start.sh"
+scratch=$(mktemp -d)
+bus_pid=""
+stop_all() {
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null
+  stop_x_session
+  rm -rf "$scratch"
+}
+trap stop_all EXIT
+start_x_session 1024x768
+
+failures=0
+check() {  # check WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+
+# Waits for the window, closes it as a person would, and waits for the end.
+close_window() {  # close_window NAME
+  local window
+  window=$(timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
+  check "$1: window maps" yes "$([ -n "$window" ] && echo yes || echo no)"
+  [ -n "$window" ] && wmctrl -i -c "$window"
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill "$app" 2>/dev/null && check "$1: ended on close" ended running
+  wait "$app" && status=0 || status=$?
+  check "$1: exit status" 0 "$status"
+}
+
+# The process ids of the bus at ADDRESS's clients.
+bus_client_pids() {  # bus_client_pids ADDRESS
+  local name
+  for name in $(dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus \
+                  /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
+                sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+      sed -n 's/^ *uint32 //p'
+  done
+}
+
+# Whether the program (process id $app) is a client of the bus at ADDRESS,
+# once its window has mapped.
+connected_to() {  # connected_to ADDRESS
+  xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null
+  for _ in $(seq 50); do
+    bus_client_pids "$1" | grep -qx "$app" && { echo yes; return; }
+    sleep 0.1
+  done
+  echo no
+}
+
+# No session bus at all, as under ssh -X, a bare X session or this test.
+start_bare no-bus DISPLAY="$DISPLAY"
+close_window no-bus
+check_left_nothing no-bus
+check "no-bus: nothing said" "" "$(cat "$stderr_log")"
+
+# A session bus named by DBUS_SESSION_BUS_ADDRESS, here a private one started
+# in the same bare environment, so that whatever it starts is found too.
+mkdir -p "$scratch/named-bus"
+address="unix:path=$scratch/named-bus/socket"
+env -i PATH="$PATH" HOME="$scratch/named-bus/daemon-home" \
+  dbus-daemon --session --nofork --nopidfile --address="$address" 2>/dev/null &
+bus_pid=$!
+for _ in $(seq 100); do [ -S "$scratch/named-bus/socket" ] && break; sleep 0.05; done
+start_bare named-bus DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$address"
+check "named-bus: connects to the session bus" yes "$(connected_to "$address")"
+close_window named-bus
+check_left_nothing named-bus
+
+# A session bus found only as XDG_RUNTIME_DIR/bus, as a user session starts it.
+kill "$bus_pid"; wait "$bus_pid" 2>/dev/null || true
+runtime=$scratch/runtime
+mkdir -m 700 "$runtime"
+address="unix:path=$runtime/bus"
+env -i PATH="$PATH" HOME="$scratch/runtime-bus/daemon-home" \
+  dbus-daemon --session --nofork --nopidfile --address="$address" 2>/dev/null &
+bus_pid=$!
+for _ in $(seq 100); do [ -S "$runtime/bus" ] && break; sleep 0.05; done
+start_bare runtime-bus DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime"
+check "runtime-bus: connects to the session bus" yes "$(connected_to "$address")"
+close_window runtime-bus
+check_left_nothing runtime-bus
+check "runtime-bus: runtime folder holds only the bus" bus "$(ls -A "$runtime")"
+kill "$bus_pid"; wait "$bus_pid" 2>/dev/null || true
+bus_pid=""
+check "the buses started nothing that is still alive" "" \
+  "$(processes_with_home "$scratch/named-bus/daemon-home")$(processes_with_home "$scratch/runtime-bus/daemon-home")"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtGlobal>
+#include <string>
+
+namespace decay {
+
+// What the program sets up around Qt on Linux, from before the QApplication
+// is made until after it is gone, so that a run leaves no file and no process
+// behind and a display that cannot be opened ends in one line:
+// - The session bus: where none runs (DBUS_SESSION_BUS_ADDRESS unset and no
+//   bus socket at XDG_RUNTIME_DIR/bus, where libdbus looks next), libdbus
+//   would autolaunch one for Qt (dbus-launch), which writes under the home
+//   folder and outlives the program; the bus is disabled for this process
+//   instead. Where one runs, Qt uses it as usual.
+// - The runtime folder: with XDG_RUNTIME_DIR unset, Qt makes
+//   $TMPDIR/runtime-$USER and leaves it; a private one is made instead and
+//   removed at the end.
+// - A display that cannot be opened: Qt's fatal error, which aborts, becomes
+//   "PROGRAM: the display could not be opened" and exit status 1; Qt's
+//   warnings before it are kept.
+// It does not mend a run that is killed: its runtime folder then stays.
+class QtSession {
+ public:
+  // programName goes into the one line; it must outlive the session.
+  explicit QtSession(const char* programName);
+  ~QtSession();
+  QtSession(const QtSession&) = delete;
+  QtSession& operator=(const QtSession&) = delete;
+
+ private:
+  static void HandleMessage(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message);
+  void RemoveRuntimeFolder() noexcept;
+
+  const char* programName_;
+  std::string runtimeFolder_;  // empty unless this session made it
+  QtMessageHandler previousHandler_ = nullptr;
+};
+
+}  // namespace decay
