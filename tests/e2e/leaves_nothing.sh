@@ -71,6 +71,28 @@ close_window no-bus
 check_left_nothing no-bus
 check "no-bus: nothing said" "" "$(cat "$stderr_log")"
 
+# Ended by a signal, as a session or a terminal's hang-up ends it.
+for signal in TERM HUP; do
+  start_bare "sig$signal" DISPLAY="$DISPLAY"
+  xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null
+  kill -s "$signal" "$app"
+  wait "$app" && status=0 || status=$?
+  check "sig$signal: ended by the signal" "$((128 + $(kill -l "$signal")))" "$status"
+  check_left_nothing "sig$signal"
+done
+
+# Its X server gone, as when an ssh -X connection drops: Qt ends the program.
+main_display=$DISPLAY
+start_x_session 640x480 --no-window-manager
+doomed_server=${x_session_pids[-1]}
+start_bare x-server-gone DISPLAY="$DISPLAY"
+xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null
+kill "$doomed_server"
+wait "$app" && status=0 || status=$?
+check "x-server-gone: exit status" 1 "$status"
+check_left_nothing x-server-gone
+export DISPLAY=$main_display
+
 # A session bus named by DBUS_SESSION_BUS_ADDRESS, here a private one started
 # in the same bare environment, so that whatever it starts is found too.
 mkdir -p "$scratch/named-bus"

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +18,19 @@ namespace {
 // launches a bus nor says anything.
 constexpr char kDisabledBusAddress[] = "disabled:";
 constexpr char kRuntimeFolderTemplate[] = "/decay-calc-runtime-XXXXXX";
+// The signals whose default action ends the program without a core dump: how
+// a session, a terminal's hang-up and Ctrl+C end it.
+constexpr std::array kEndingSignals{SIGTERM, SIGHUP, SIGINT};
+constexpr std::size_t kLongestFolder = 4096;
 
 QtSession* activeSession = nullptr;
+
+// The runtime folder as the signal handler sees it: a fixed buffer, as a
+// handler may not allocate.
+std::array<char, kLongestFolder> signalFolder{};
+volatile std::sig_atomic_t signalFolderSet = 0;
+std::array<struct sigaction, kEndingSignals.size()> previousActions{};
+bool signalsCaught = false;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -39,8 +52,45 @@ bool SessionBusRuns() {
 std::string MakePrivateFolder() {
   std::string path = IsSet("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
   path += kRuntimeFolderTemplate;
-  if (::mkdtemp(path.data()) == nullptr) return {};
+  if (path.size() >= kLongestFolder || ::mkdtemp(path.data()) == nullptr) return {};
   return path;
+}
+
+// Removes the runtime folder (Qt puts nothing in it), then ends the program
+// by the signal as it would have ended without this handler.
+void EndBySignal(int signal) {
+  if (signalFolderSet != 0) ::rmdir(signalFolder.data());
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Catches the ending signals whose action is the default one; one that is
+// ignored (nohup) stays ignored.
+void CatchEndingSignals(const std::string& folder) {
+  folder.copy(signalFolder.data(), signalFolder.size() - 1);
+  signalFolderSet = 1;
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
+    if (previousActions[i].sa_handler == SIG_DFL) sigaction(kEndingSignals[i], &action, nullptr);
+  }
+  signalsCaught = true;
+}
+
+void RestoreEndingSignals() {
+  if (!signalsCaught) return;
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+  }
+  signalsCaught = false;
+  signalFolderSet = 0;
+}
+
+// Where the program ends by exit() with the session still alive.
+void EndAtExit() {
+  if (activeSession != nullptr) activeSession->End();
 }
 
 }  // namespace
@@ -49,19 +99,29 @@ QtSession::QtSession(const char* programName) : programName_(programName) {
   if (!SessionBusRuns()) ::setenv("DBUS_SESSION_BUS_ADDRESS", kDisabledBusAddress, 1);
   if (!IsSet("XDG_RUNTIME_DIR")) {
     runtimeFolder_ = MakePrivateFolder();
-    if (!runtimeFolder_.empty()) ::setenv("XDG_RUNTIME_DIR", runtimeFolder_.c_str(), 1);
+    if (!runtimeFolder_.empty()) {
+      ::setenv("XDG_RUNTIME_DIR", runtimeFolder_.c_str(), 1);
+      CatchEndingSignals(runtimeFolder_);
+    }
   }
   activeSession = this;
   previousHandler_ = qInstallMessageHandler(HandleMessage);
+  static const bool atExitRegistered = std::atexit(EndAtExit) == 0;
+  static_cast<void>(atExitRegistered);
 }
 
-QtSession::~QtSession() {
+QtSession::~QtSession() { End(); }
+
+void QtSession::End() noexcept {
+  if (ended_) return;
+  ended_ = true;
   qInstallMessageHandler(previousHandler_);
   activeSession = nullptr;
   RemoveRuntimeFolder();
 }
 
 void QtSession::RemoveRuntimeFolder() noexcept {
+  RestoreEndingSignals();
   if (runtimeFolder_.empty()) return;
   ::unsetenv("XDG_RUNTIME_DIR");
   std::error_code ignored;
@@ -78,7 +138,7 @@ void QtSession::HandleMessage(QtMsgType type, const QMessageLogContext& context,
     session->RemoveRuntimeFolder();
     std::fprintf(stderr, "%s: the display could not be opened\n", session->programName_);
     std::fflush(stderr);
-    // Not exit(): the QApplication is half made, and its static objects with it.
+    // Not exit(): the QApplication is half made.
     std::_Exit(EXIT_FAILURE);
   }
   if (session != nullptr && session->previousHandler_ != nullptr) {

@@ -15,11 +15,13 @@ namespace decay {
 //   instead. Where one runs, Qt uses it as usual.
 // - The runtime folder: with XDG_RUNTIME_DIR unset, Qt makes
 //   $TMPDIR/runtime-$USER and leaves it; a private one is made instead and
-//   removed at the end.
+//   removed at the end: when the session ends, at exit() (Qt's way out when
+//   the X connection breaks), and on SIGTERM, SIGHUP or SIGINT. Only SIGKILL
+//   and a crash leave it.
 // - A display that cannot be opened: Qt's fatal error, which aborts, becomes
 //   "PROGRAM: the display could not be opened" and exit status 1; Qt's
 //   warnings before it are kept.
-// It does not mend a run that is killed: its runtime folder then stays.
+// One session at a time.
 class QtSession {
  public:
   // programName goes into the one line; it must outlive the session.
@@ -27,6 +29,9 @@ class QtSession {
   ~QtSession();
   QtSession(const QtSession&) = delete;
   QtSession& operator=(const QtSession&) = delete;
+
+  // Undoes what the constructor set up; the destructor calls it. Idempotent.
+  void End() noexcept;
 
  private:
   static void HandleMessage(QtMsgType type, const QMessageLogContext& context,
@@ -36,6 +41,7 @@ class QtSession {
   const char* programName_;
   std::string runtimeFolder_;  // empty unless this session made it
   QtMessageHandler previousHandler_ = nullptr;
+  bool ended_ = false;
 };
 
 }  // namespace decay
