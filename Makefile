@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean
+.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean
 
 all: build
 
@@ -45,6 +45,13 @@ test: deps-test
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+
+# Installs the Debian package on this machine, starts it and purges it again:
+# the one test that changes the machine, so not part of make test. Skipped
+# (the script exits 77) where decay-calc is already installed.
+test-install: build
+	scripts/install-deps.sh package e2e
+	tests/packaging/package_test.sh install $(BUILD_DIR)
 
 test-asan: deps-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_SANITIZE=ON \
