@@ -66,3 +66,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A font package's set-up can touch its folder after fontconfig has cached it
+# (fonts-urw-base35 does); every program would then write a cache of its own
+# under the home folder. Bring the system's font cache up to date.
+if command -v fc-cache >/dev/null; then "${as_root[@]}" fc-cache --system-only; fi

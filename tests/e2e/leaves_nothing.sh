@@ -65,6 +65,14 @@ connected_to() {  # connected_to ADDRESS
   echo no
 }
 
+# Whatever the program writes into an empty home, fontconfig must not have
+# written there anyway: it does so where the system's font cache is stale.
+fonts_home=$scratch/fontconfig-home
+mkdir "$fonts_home"
+HOME=$fonts_home XDG_CACHE_HOME="" fc-list >/dev/null
+check "the system's font cache is up to date (else: fc-cache --system-only as root)" "" \
+  "$(find "$fonts_home" -mindepth 1 | sed "s|^$fonts_home/||")"
+
 # No session bus at all, as under ssh -X, a bare X session or this test.
 start_bare no-bus DISPLAY="$DISPLAY"
 close_window no-bus
@@ -76,7 +84,7 @@ for signal in TERM HUP; do
   start_bare "sig$signal" DISPLAY="$DISPLAY"
   xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null
   kill -s "$signal" "$app"
-  wait "$app" && status=0 || status=$?
+  { wait "$app" && status=0 || status=$?; } 2>/dev/null  # without bash's note of the signal
   check "sig$signal: ended by the signal" "$((128 + $(kill -l "$signal")))" "$status"
   check_left_nothing "sig$signal"
 done

@@ -84,7 +84,10 @@ start_program_in_x() {
   source "$here/../e2e/x_session.sh"
   start_x_session 1024x768
   unset QT_QPA_PLATFORM
-  "$2" &
+  # A UTF-8 locale, as in a desktop session: in the C locale Qt sets the
+  # window's WM_NAME to a Latin-1 rendering of the title, which xdotool's
+  # search by name does not match.
+  LC_ALL=C.UTF-8 "$2" &
   program_pid=$!
   x_session_pids=("$program_pid" "${x_session_pids[@]}")
   trap 'stop_x_session; cleanup' EXIT
