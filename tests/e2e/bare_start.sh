@@ -27,15 +27,29 @@ check_left_nothing() {  # check_left_nothing NAME
   check "$1: no process left" "" "$(processes_with_home "$home")"
 }
 
-processes_with_home() {  # the command lines of live processes whose HOME is $1
-  local environ pid
+pids_with_home() {  # the live processes whose HOME is $1, or under it with --under
+  local environ pid pattern=(-xF "HOME=$1")
+  [ "${2:-}" = --under ] && pattern=(-F "HOME=$1/")
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
     [ "$pid" = "$$" ] && continue
-    if tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "HOME=$1"; then
-      tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" || true
-      echo
-    fi
+    if tr '\0' '\n' 2>/dev/null <"$environ" | grep -q "${pattern[@]}"; then echo "$pid"; fi
   done
+}
+
+processes_with_home() {  # the command lines of live processes whose HOME is $1
+  local pid
+  for pid in $(pids_with_home "$1"); do
+    tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" || true
+    echo
+  done
+}
+
+# Ends whatever a bare start left running, so that a failing test leaves
+# nothing either.
+end_bare_leftovers() {
+  local pids
+  pids=$(pids_with_home "$scratch" --under)
+  [ -z "$pids" ] || kill $pids 2>/dev/null || true
 }

@@ -7,7 +7,7 @@ program=$(realpath "$1")
 here=$(dirname "$0")
 source "$here/bare_start.sh"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'end_bare_leftovers; rm -rf "$scratch"' EXIT
 
 failures=0
 check() {  # check WHAT EXPECTED ACTUAL

@@ -14,6 +14,7 @@ scratch=$(mktemp -d)
 bus_pid=""
 stop_all() {
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null
+  end_bare_leftovers
   stop_x_session
   rm -rf "$scratch"
 }
