@@ -10,6 +10,7 @@ stop_x_session() {
   for pid in "${x_session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   x_session_pids=()
   if [ -n "${x_session_runtime:-}" ]; then rm -rf "$x_session_runtime"; fi
+  x_session_runtime=""
 }
 
 # start_x_session WIDTHxHEIGHT [--no-window-manager]: exports DISPLAY for a
@@ -23,8 +24,9 @@ start_x_session() {
   read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
   rm -f "$fifo"
   export DISPLAY=":$display"
-  # Qt wants a private runtime folder; one of our own keeps it quiet.
-  x_session_runtime=$(mktemp -d)
+  # Qt wants a private runtime folder; one of our own, shared by every server
+  # the script starts, keeps it quiet.
+  [ -n "${x_session_runtime:-}" ] || x_session_runtime=$(mktemp -d)
   export XDG_RUNTIME_DIR=$x_session_runtime
   # No session bus, neither the desktop's of whoever runs the tests nor one
   # started on demand: a test that needs a bus starts its own.
