@@ -31,10 +31,15 @@ check() {  # check WHAT EXPECTED ACTUAL
   fi
 }
 
+# The program's window once it has mapped; empty if it does not.
+wait_for_window() {
+  timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true
+}
+
 # Waits for the window, closes it as a person would, and waits for the end.
 close_window() {  # close_window NAME
   local window
-  window=$(timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
+  window=$(wait_for_window)
   check "$1: window maps" yes "$([ -n "$window" ] && echo yes || echo no)"
   [ -n "$window" ] && wmctrl -i -c "$window"
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
@@ -58,7 +63,7 @@ bus_client_pids() {  # bus_client_pids ADDRESS
 # Whether the program (process id $app) is a client of the bus at ADDRESS,
 # once its window has mapped.
 connected_to() {  # connected_to ADDRESS
-  xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null
+  wait_for_window >/dev/null
   for _ in $(seq 50); do
     bus_client_pids "$1" | grep -qx "$app" && { echo yes; return; }
     sleep 0.1
@@ -83,7 +88,7 @@ check "no-bus: nothing said" "" "$(cat "$stderr_log")"
 # Ended by a signal, as a session or a terminal's hang-up ends it.
 for signal in TERM HUP; do
   start_bare "sig$signal" DISPLAY="$DISPLAY"
-  xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null
+  wait_for_window >/dev/null
   kill -s "$signal" "$app"
   { wait "$app" && status=0 || status=$?; } 2>/dev/null  # without bash's note of the signal
   check "sig$signal: ended by the signal" "$((128 + $(kill -l "$signal")))" "$status"
@@ -95,7 +100,7 @@ main_display=$DISPLAY
 start_x_session 640x480 --no-window-manager
 doomed_server=${x_session_pids[-1]}
 start_bare x-server-gone DISPLAY="$DISPLAY"
-xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null
+wait_for_window >/dev/null
 kill "$doomed_server"
 wait "$app" && status=0 || status=$?
 check "x-server-gone: exit status" 1 "$status"
