@@ -43,6 +43,13 @@ TEST(CalcElapsedTimeTest, WritesTheElapsedTimeAndLeavesTheInputs) {
       {"50", "", DescriptionText(Kind::TypeMismatch)},
       {"1E+39", "5730", DescriptionText(Kind::Overflow)},
       {"1E-40", "3E+38", DescriptionText(Kind::Overflow)},  // t beyond the single range
+      // The amount is divided by 100 in single precision: in double these
+      // would show 32094.94 and 27856.1.
+      {"2.06", "5730", "32094.95"},
+      {"3.44", "5730", "27856.09"},
+      // Just above the largest single, and beyond the midpoint above it.
+      {"10", "1.0243519E+38", "3.402823E+38"},
+      {"20", "1.4655164E+38", DescriptionText(Kind::Overflow)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.amount) + " / " + c.halfLife);
@@ -80,6 +87,11 @@ TEST(CalcAmountTest, WritesTheAmountAndLeavesTheInputs) {
       {"5730", "", DescriptionText(Kind::TypeMismatch)},
       {"x", "5730", DescriptionText(Kind::TypeMismatch)},
       {"5730", "-1e99", DescriptionText(Kind::Overflow)},
+      // q = t / T stays a double: as a single it would show 8.897837.
+      {"5730", "20000", "8.897838"},
+      // Just above the largest single, and beyond the midpoint above it.
+      {"34", "-4126.109", "3.402823E+38"},
+      {"353", "-42838.72", DescriptionText(Kind::Overflow)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.halfLife) + " / " + c.elapsedTime);
