@@ -35,6 +35,8 @@ TEST(CalcElapsedTimeTest, WritesTheElapsedTimeAndLeavesTheInputs) {
       {"50", "-5730", "-5730"},
       {"１２．５", "８", "24"},
       {" 25\t", "\u30005730", "11460"},
+      {"25\r\n", "\u00A05730\n", "11460"},  // pasted from a spreadsheet
+      {"１２。５", "８", "24"},             // typed in a kana mode
       {"0", "5730", DescriptionText(Kind::InvalidArgument)},
       {"-5", "5730", DescriptionText(Kind::InvalidArgument)},
       {"1E-44", "5730", DescriptionText(Kind::InvalidArgument)},  // P / 100 is 0
@@ -79,6 +81,7 @@ TEST(CalcAmountTest, WritesTheAmountAndLeavesTheInputs) {
       {"8", "3", "77.11054"},
       {"1", "160", "0"},
       {"-5730", "5730", "200"},
+      {"5730", "ー5730", "200"},
       {"1E-38", "3E+38", "0"},  // q beyond the single range
       {"0", "5730", DescriptionText(Kind::DivisionByZero)},
       {"0", "0", DescriptionText(Kind::Overflow)},
