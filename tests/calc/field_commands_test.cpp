@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "calc_failure.h"
@@ -162,6 +163,25 @@ TEST(FieldCommandsTest, EachResultReadsBackAsTheOtherCommandsInput) {
   EXPECT_EQ(fields[kAmountField], "9.999997");
   CalcElapsedTime(fields);
   EXPECT_EQ(fields[kElapsedTimeField], "19034.65");
+}
+
+// UTF-8 lead bytes: every byte but the continuation bytes 10xxxxxx.
+std::size_t CharacterCount(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  }));
+}
+
+TEST(CalcFailureTest, DescriptionsFitAFieldInAnyJapaneseFace) {
+  // Nine full-width characters of a 12-point face take 144 of the text box's
+  // 161 pixels; the window tests measure the face in use.
+  constexpr std::size_t kMostCharacters = 9;
+  for (const Kind kind :
+       {Kind::TypeMismatch, Kind::Overflow, Kind::DivisionByZero, Kind::InvalidArgument}) {
+    SCOPED_TRACE(DescriptionText(kind));
+    EXPECT_LE(CharacterCount(Description(kind)), kMostCharacters);
+    EXPECT_EQ(Description(kind).find_first_of("0123456789"), std::string_view::npos);
+  }
 }
 
 TEST(CalcFailureTest, DescriptionsAreDistinctAndNeverNumbers) {

@@ -64,7 +64,7 @@ command2
 check "amount after one half-life" 50 "$(read_field 0)"
 set_field 1 0
 command2
-check "zero half-life" 'ゼロで割ることはできません' "$(read_field 0)"
+check "zero half-life" 'ゼロで割れません' "$(read_field 0)"
 check "the half-life is left as typed" 0 "$(read_field 1)"
 
 # Minimising and restoring changes nothing in the fields.
@@ -73,7 +73,7 @@ sleep 0.3
 check "minimised" Iconic "$(xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p')"
 xdotool windowactivate --sync "$window" 2>/dev/null
 sleep 0.3
-check "amount after minimise and restore" 'ゼロで割ることはできません' "$(read_field 0)"
+check "amount after minimise and restore" 'ゼロで割れません' "$(read_field 0)"
 check "elapsed time after minimise and restore" 5730 "$(read_field 2)"
 
 # Fixed size: the published minimum and maximum are both 408 x 153.
