@@ -15,13 +15,13 @@ packages_for() {
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
            fonts-ipafont-gothic ;;
     e2e)
-      echo xvfb openbox xdotool xclip wmctrl x11-utils ;;
+      # imagemagick: screenshots of the window, compared pixel by pixel.
+      echo xvfb openbox xdotool xclip wmctrl x11-utils imagemagick ;;
     package)
       packages_for run
       echo dpkg-dev ;;
     screenshot)
-      packages_for e2e
-      echo imagemagick ;;
+      packages_for e2e ;;
     test)
       packages_for run
       packages_for e2e
