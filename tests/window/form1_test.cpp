@@ -268,17 +268,50 @@ class Form1Test : public QObject {
     QVERIFY(amount->isUndoAvailable());
   }
 
-  void typesFullWidthDigitsFromAnInputMethod() {
+  void typesWhatAnInputMethodCommits_data() {
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("halfLife");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full-width") << QString::fromUtf8("１２．５") << "8"
+                                << "24";
+    QTest::newRow("kana point") << QString::fromUtf8("１２。５") << "8"
+                                << "24";
+    QTest::newRow("kana minus") << QString::fromUtf8("２００") << QString::fromUtf8("ー５７３０")
+                                << "5730";
+  }
+  void typesWhatAnInputMethodCommits() {
+    QFETCH(QString, committed);
+    QFETCH(QString, halfLife);
+    QFETCH(QString, expected);
     QLineEdit* amount = text1(kAmountField);
     amount->setFocus();
     amount->clear();
     QInputMethodEvent commit;
-    commit.setCommitString(QString::fromUtf8("１２．５"));
+    commit.setCommitString(committed);
     QApplication::sendEvent(amount, &commit);
-    QCOMPARE(amount->text(), QString::fromUtf8("１２．５"));
-    text1(kHalfLifeField)->setText("8");
+    QCOMPARE(amount->text(), committed);
+    text1(kHalfLifeField)->setText(halfLife);
     QTest::mouseClick(form1_->command1(), Qt::LeftButton);
-    QCOMPARE(text1(kElapsedTimeField)->text(), QString("24"));
+    QCOMPARE(text1(kElapsedTimeField)->text(), expected);
+  }
+
+  void aPastedNumberMayEndInALineBreak_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("LF") << "25\n";
+    QTest::newRow("CR LF") << "25\r\n";
+    QTest::newRow("LF first") << "\n25";
+    QTest::newRow("no-break spaces") << QString::fromUtf8("\u00A025\u00A0");
+  }
+  void aPastedNumberMayEndInALineBreak() {
+    QFETCH(QString, pasted);
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit* amount = text1(kAmountField);
+    amount->setFocus();
+    amount->selectAll();
+    amount->paste();
+    QCOMPARE(amount->text(), pasted);
+    QTest::mouseClick(form1_->command1(), Qt::LeftButton);
+    QCOMPARE(text1(kElapsedTimeField)->text(), QString("11460"));
   }
 
   void enterInAFieldAndEscapeDoNothing() {
