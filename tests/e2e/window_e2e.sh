@@ -152,6 +152,16 @@ xdotool key --clearmodifiers ctrl+a ctrl+v
 command1
 check "a pasted amount with its line break" 24 "$(read_field 2)"
 
+# Enter in a field runs nothing; Enter and keypad Enter press the focused button.
+set_field 0 50
+xdotool key --clearmodifiers Return KP_Enter Escape
+check "Enter in a field runs nothing" 24 "$(read_field 2)"
+xdotool key --clearmodifiers Tab Return
+check "Return on the focused Command1" 8 "$(read_field 2)"
+set_field 2 16
+xdotool key --clearmodifiers Tab Tab KP_Enter
+check "keypad Enter on the focused Command2" 25 "$(read_field 0)"
+
 # Fixed size: the published minimum and maximum are both 408 x 153.
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "minimum size" "408 by 153" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
