@@ -5,16 +5,19 @@ namespace decay {
 namespace {
 
 // The texts are NUL-terminated literals so that what() can hand them out.
+// Each has at most nine characters, so that it fits a 161-pixel text box in
+// any Japanese face at 12 points (16 pixels a character at 96 dots to the
+// inch), and none holds a digit.
 constexpr const char* DescriptionLiteral(CalcFailure::Kind kind) noexcept {
   switch (kind) {
     case CalcFailure::Kind::TypeMismatch:
-      return "入力が数値ではありません";
+      return "数値ではありません";
     case CalcFailure::Kind::Overflow:
-      return "オーバーフローしました";
+      return "オーバーフロー";
     case CalcFailure::Kind::DivisionByZero:
-      return "ゼロで割ることはできません";
+      return "ゼロで割れません";
     case CalcFailure::Kind::InvalidArgument:
-      return "ゼロ以下の値の対数は計算できません";
+      return "ゼロ以下の値の対数";
   }
   return "";
 }

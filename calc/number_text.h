@@ -7,14 +7,17 @@ namespace decay {
 
 // Reads a field text as a single.
 //
-// Accepted: blanks (space, tab, U+3000) around an optional sign "+" or "-",
-// then digits with an optional "." and fraction digits (the digits before the
-// point may be absent when digits follow it), then an optional exponent "E" or
-// "e" with an optional sign and digits. The full-width forms of the digits,
-// the point, the signs and the E that a Japanese input method types count as
-// their ASCII forms. Nothing else is accepted: no group separators, no decimal
-// comma, no other radix, no "inf" or "nan". The text is UTF-8; invalid UTF-8
-// is simply not a number.
+// Accepted: blanks (space, tab, LF, CR, U+00A0 no-break space, U+3000
+// ideographic space) around an optional sign "+" or "-", then digits with an
+// optional "." and fraction digits (the digits before the point may be absent
+// when digits follow it), then an optional exponent "E" or "e" with an
+// optional sign and digits. The full-width forms of the digits, the point,
+// the signs and the E count as their ASCII forms, and so do the marks that a
+// Japanese input method's kana modes type: U+3002 and U+FF61 as the point,
+// U+30FC, U+FF70 and U+2212 (minus sign) as "-". A blank inside a number is
+// refused. Nothing else is accepted: no group separators, no decimal comma,
+// no other radix, no "inf" or "nan". The text is UTF-8; invalid UTF-8 is
+// simply not a number.
 //
 // The decimal value is rounded once, to the nearest single (ties to even);
 // subnormals are kept and a magnitude too small for a single gives a signed

@@ -18,18 +18,27 @@ constexpr std::int64_t kExponentSaturation = 1'000'000'000'000;
 
 [[noreturn]] void Fail(CalcFailure::Kind kind) { throw CalcFailure(kind); }
 
-// A full-width character of a Japanese input method and its ASCII form.
-struct FullWidthForm {
+// A character that a Japanese input method types, or a paste brings along,
+// and the ASCII character it counts as.
+struct NonAsciiForm {
   std::string_view utf8;
   char ascii;
 };
 
 // clang-format off
-constexpr std::array<FullWidthForm, 16> kFullWidthForms{{
+constexpr std::array<NonAsciiForm, 22> kNonAsciiForms{{
+    // Full-width digits, point, signs and E.
     {"\uFF10", '0'}, {"\uFF11", '1'}, {"\uFF12", '2'}, {"\uFF13", '3'},
     {"\uFF14", '4'}, {"\uFF15", '5'}, {"\uFF16", '6'}, {"\uFF17", '7'},
     {"\uFF18", '8'}, {"\uFF19", '9'}, {"\uFF0E", '.'}, {"\uFF0B", '+'},
-    {"\uFF0D", '-'}, {"\uFF25", 'E'}, {"\uFF45", 'e'}, {"\u3000", ' '},
+    {"\uFF0D", '-'}, {"\uFF25", 'E'}, {"\uFF45", 'e'},
+    // The ideographic full stop and the long-vowel mark that kana modes type
+    // for the point and the minus, in full and half width, and the minus sign.
+    {"\u3002", '.'}, {"\uFF61", '.'},
+    {"\u30FC", '-'}, {"\uFF70", '-'}, {"\u2212", '-'},
+    // The ideographic space and the no-break space of web pages and
+    // spreadsheets.
+    {"\u3000", ' '}, {"\u00A0", ' '},
 }};
 // clang-format on
 
@@ -38,8 +47,8 @@ bool IsAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Maps the full-width forms to ASCII. Returns nothing when a character is
-// neither ASCII nor one of them, invalid UTF-8 included.
+// Maps the forms above to ASCII. Returns nothing when a character is neither
+// ASCII nor one of them, invalid UTF-8 included.
 std::optional<std::string> ToAscii(std::string_view text) {
   std::string ascii;
   ascii.reserve(text.size());
@@ -51,17 +60,17 @@ std::optional<std::string> ToAscii(std::string_view text) {
       continue;
     }
     const auto rest = text.substr(i);
-    const auto form =
-        std::find_if(kFullWidthForms.begin(), kFullWidthForms.end(),
-                     [&](const FullWidthForm& f) { return rest.starts_with(f.utf8); });
-    if (form == kFullWidthForms.end()) return std::nullopt;
+    const auto form = std::find_if(kNonAsciiForms.begin(), kNonAsciiForms.end(),
+                                   [&](const NonAsciiForm& f) { return rest.starts_with(f.utf8); });
+    if (form == kNonAsciiForms.end()) return std::nullopt;
     ascii.push_back(form->ascii);
     i += form->utf8.size();
   }
   return ascii;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A pasted spreadsheet cell or line ends in LF or CR LF.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

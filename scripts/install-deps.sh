@@ -15,7 +15,8 @@ packages_for() {
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
            fonts-ipafont-gothic ;;
     e2e)
-      echo xvfb openbox xdotool xclip wmctrl x11-utils
+      # imagemagick: screenshots of the window, compared pixel by pixel.
+      echo xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
       # Private session buses, and dbus-launch, which Qt would start where no
       # bus runs (as on any desktop) and the program must not.
       echo dbus-daemon dbus-bin dbus-x11 ;;
@@ -24,8 +25,7 @@ packages_for() {
       # CPack's Debian generator needs file.
       echo dpkg-dev file ;;
     screenshot)
-      packages_for e2e
-      echo imagemagick ;;
+      packages_for e2e ;;
     test)
       packages_for run
       packages_for e2e

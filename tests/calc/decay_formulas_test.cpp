@@ -49,6 +49,10 @@ TEST(ElapsedTimeTest, ExactSingles) {
       {100.0f, 5730.0f, -0.0f},  // ln 1 / ln 0.5 is -0
       {100.0f, -5730.0f, 0.0f},
       {std::numeric_limits<float>::max(), 1.0f, -121.35614013671875f},
+      // P / 100 is rounded to a single before its logarithm; dividing in
+      // double would give 32094.943359375 and 27856.095703125.
+      {2.06f, 5730.0f, 32094.9453125f},
+      {3.44f, 5730.0f, 27856.09375f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.first << " / " << c.second);
@@ -74,6 +78,33 @@ TEST(ElapsedTimeTest, RoundsToSingleAtTheEdgeOfTheRange) {
   EXPECT_EQ(FailureOf([&] { ElapsedTime(25.0f, max); }), Kind::Overflow);
 }
 
+// The largest single is 0x1.fffffep+127; a double result rounds to it up to the
+// midpoint 0x1.ffffffp+127 and overflows from there, though 2^128 is further
+// on. Each row's double lies millions of double steps from either edge.
+struct EdgeCase {
+  float first;
+  float second;
+  bool overflows;  // otherwise the result is the largest single, signed
+};
+
+TEST(ElapsedTimeTest, ResultsBetweenTheLargestSingleAndTheMidpointAboveIt) {
+  const float max = std::numeric_limits<float>::max();
+  const EdgeCase cases[] = {
+      {10.0f, 1.0243519e38f, false},   // 0x1.fffffe0ea5f15p+127
+      {10.0f, -1.0243519e38f, false},  // its negative
+      {20.0f, 1.4655164e38f, true},    // 0x1.ffffff08ec521p+127
+      {20.0f, -1.4655164e38f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << " / " << c.second);
+    if (c.overflows) {
+      EXPECT_EQ(FailureOf([&] { ElapsedTime(c.first, c.second); }), Kind::Overflow);
+    } else {
+      EXPECT_SAME_SINGLE(ElapsedTime(c.first, c.second), std::copysign(max, c.second));
+    }
+  }
+}
+
 TEST(AmountTest, ExactSingles) {
   const FormulaCase cases[] = {
       // half-life, elapsed time, amount
@@ -88,10 +119,27 @@ TEST(AmountTest, ExactSingles) {
       {-5730.0f, 5730.0f, 200.0f},
       {1e-38f, 3e38f, 0.0f},  // q is far beyond the single range; 0.5 ^ q is 0
       {1.0f, -121.0f, 0x1p121f * 100.0f},
+      // q stays a double; rounded to a single it would give 8.897836685180664.
+      {5730.0f, 20000.0f, 8.8978376388549805f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.first << " / " << c.second);
     EXPECT_SAME_SINGLE(Amount(c.first, c.second), c.expected);
+  }
+}
+
+TEST(AmountTest, ResultsBetweenTheLargestSingleAndTheMidpointAboveIt) {
+  const EdgeCase cases[] = {
+      {34.0f, -4126.109f, false},  // 0x1.fffffe1099c4bp+127
+      {353.0f, -42838.72f, true},  // 0x1.ffffff02d52e9p+127
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << " / " << c.second);
+    if (c.overflows) {
+      EXPECT_EQ(FailureOf([&] { Amount(c.first, c.second); }), Kind::Overflow);
+    } else {
+      EXPECT_SAME_SINGLE(Amount(c.first, c.second), std::numeric_limits<float>::max());
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "calc_failure.h"
@@ -35,6 +36,8 @@ TEST(CalcElapsedTimeTest, WritesTheElapsedTimeAndLeavesTheInputs) {
       {"50", "-5730", "-5730"},
       {"１２．５", "８", "24"},
       {" 25\t", "\u30005730", "11460"},
+      {"25\r\n", "\u00A05730\n", "11460"},  // pasted from a spreadsheet
+      {"１２。５", "８", "24"},             // typed in a kana mode
       {"0", "5730", DescriptionText(Kind::InvalidArgument)},
       {"-5", "5730", DescriptionText(Kind::InvalidArgument)},
       {"1E-44", "5730", DescriptionText(Kind::InvalidArgument)},  // P / 100 is 0
@@ -43,6 +46,13 @@ TEST(CalcElapsedTimeTest, WritesTheElapsedTimeAndLeavesTheInputs) {
       {"50", "", DescriptionText(Kind::TypeMismatch)},
       {"1E+39", "5730", DescriptionText(Kind::Overflow)},
       {"1E-40", "3E+38", DescriptionText(Kind::Overflow)},  // t beyond the single range
+      // The amount is divided by 100 in single precision: in double these
+      // would show 32094.94 and 27856.1.
+      {"2.06", "5730", "32094.95"},
+      {"3.44", "5730", "27856.09"},
+      // Just above the largest single, and beyond the midpoint above it.
+      {"10", "1.0243519E+38", "3.402823E+38"},
+      {"20", "1.4655164E+38", DescriptionText(Kind::Overflow)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.amount) + " / " + c.halfLife);
@@ -72,6 +82,7 @@ TEST(CalcAmountTest, WritesTheAmountAndLeavesTheInputs) {
       {"8", "3", "77.11054"},
       {"1", "160", "0"},
       {"-5730", "5730", "200"},
+      {"5730", "ー5730", "200"},
       {"1E-38", "3E+38", "0"},  // q beyond the single range
       {"0", "5730", DescriptionText(Kind::DivisionByZero)},
       {"0", "0", DescriptionText(Kind::Overflow)},
@@ -80,6 +91,11 @@ TEST(CalcAmountTest, WritesTheAmountAndLeavesTheInputs) {
       {"5730", "", DescriptionText(Kind::TypeMismatch)},
       {"x", "5730", DescriptionText(Kind::TypeMismatch)},
       {"5730", "-1e99", DescriptionText(Kind::Overflow)},
+      // q = t / T stays a double: as a single it would show 8.897837.
+      {"5730", "20000", "8.897838"},
+      // Just above the largest single, and beyond the midpoint above it.
+      {"34", "-4126.109", "3.402823E+38"},
+      {"353", "-42838.72", DescriptionText(Kind::Overflow)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.halfLife) + " / " + c.elapsedTime);
@@ -147,6 +163,25 @@ TEST(FieldCommandsTest, EachResultReadsBackAsTheOtherCommandsInput) {
   EXPECT_EQ(fields[kAmountField], "9.999997");
   CalcElapsedTime(fields);
   EXPECT_EQ(fields[kElapsedTimeField], "19034.65");
+}
+
+// UTF-8 lead bytes: every byte but the continuation bytes 10xxxxxx.
+std::size_t CharacterCount(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  }));
+}
+
+TEST(CalcFailureTest, DescriptionsFitAFieldInAnyJapaneseFace) {
+  // Nine full-width characters of a 12-point face take 144 of the text box's
+  // 161 pixels; the window tests measure the face in use.
+  constexpr std::size_t kMostCharacters = 9;
+  for (const Kind kind :
+       {Kind::TypeMismatch, Kind::Overflow, Kind::DivisionByZero, Kind::InvalidArgument}) {
+    SCOPED_TRACE(DescriptionText(kind));
+    EXPECT_LE(CharacterCount(Description(kind)), kMostCharacters);
+    EXPECT_EQ(Description(kind).find_first_of("0123456789"), std::string_view::npos);
+  }
 }
 
 TEST(CalcFailureTest, DescriptionsAreDistinctAndNeverNumbers) {

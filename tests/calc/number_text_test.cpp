@@ -73,10 +73,29 @@ TEST(TextToSingleTest, ReadsDecimalTextRoundedOnceToSingle) {
       {"１Ｅ＋５", 1e5f},
       {"１ｅ－３", 1e-3f},
       {"1２.５", 12.5f},
+      // Line breaks and no-break spaces that a paste brings along.
+      {"12.5\n", 12.5f},
+      {"12.5\r\n", 12.5f},
+      {"\n12.5", 12.5f},
+      {"\r12.5\r", 12.5f},
+      {"\u00A012.5\u00A0", 12.5f},
+      {" \r\n\t\u3000\u00A0-25\n\n", -25.0f},
+      // The point and the minus of a Japanese input method's kana modes.
+      {"１２。５", 12.5f},
+      {"12｡5", 12.5f},
+      {"。５", 0.5f},
+      {"ー５", -5.0f},
+      {"\u22125", -5.0f},
+      {"ｰ5", -5.0f},
+      {"１Ｅー３", 1e-3f},
+      {"1e\u22123", 1e-3f},
+      {"ー1。5e+1\r\n", -15.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Bits(TextToSingle(c.text)), Bits(c.expected));
+    float value = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_NO_THROW(value = TextToSingle(c.text));
+    EXPECT_EQ(Bits(value), Bits(c.expected));
   }
 }
 
@@ -115,6 +134,33 @@ TEST(TextToSingleTest, RefusesWhatIsNoNumber) {
       "\xff",
       "\xef\xbc",
       "１２，５",
+      // Line breaks and no-break spaces count as blanks only around a number.
+      "\n",
+      "\r\n",
+      "\u00A0",
+      "12\n5",
+      "12\r\n5",
+      "12\u00A05",
+      "-\n5",
+      "1e\n5",
+      // Other controls and separators are no blanks.
+      "\v25",
+      "\f25",
+      "25\u0085",
+      "25\u2028",
+      "\u200B25",
+      // The kana point and minuses follow the grammar of "." and "-".
+      "。",
+      "ー",
+      "1。2。3",
+      "ーー5",
+      "ー－5",
+      "5ー",
+      "1e5ー",
+      "12、5",
+      "〜5",
+      "\u20105",
+      "・5",
       "١٢",
       std::string(Description(Kind::TypeMismatch)),
       std::string(Description(Kind::Overflow)),

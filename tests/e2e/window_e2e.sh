@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Drives the built program in a real X server as a person would: types into
-# the fields, clicks the buttons, reads the answers back through the
-# clipboard, checks the frame's size hints, and closes the window.
+# Drives the built program in a real X server as a person would: checks where
+# the window opens and that Qt's options change nothing it shows, types and
+# pastes into the fields, clicks the buttons, reads the answers back through
+# the clipboard, checks the frame's size hints, and closes the window.
 # Usage: window_e2e.sh PATH-TO-PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -22,6 +23,64 @@ no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && st
 check "exit status without a display" 1 "$status"
 check "one line without a display" 1 "$(wc -l <<<"$no_display")"
 check "says a display is needed" yes "$(grep -q 'a display is needed' <<<"$no_display" && echo yes || echo no)"
+
+# Screenshots go to a folder of our own, gone when the script ends.
+shots=$(mktemp -d)
+trap 'stop_x_session; rm -rf "$shots"' EXIT
+
+# The client area with the focus on Command1, where no text cursor blinks, and
+# the pointer off the window, so that nothing is highlighted.
+client_shot() {  # client_shot WINDOW FILE
+  xdotool mousemove 0 0
+  xdotool key --clearmodifiers Tab Tab Tab
+  sleep 0.3
+  import -window "$1" "$2"
+}
+
+# The top-left corner of the window's outer frame on the screen, which is where
+# the program places the window: the client area's corner less the frame's
+# left and top extents.
+frame_origin() {  # frame_origin WINDOW
+  local info x y left top
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  IFS=', ' read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+  echo "$((x - left)),$((y - top))"
+}
+
+# Where the context menu of the control at X, Y opens against the pointer: 0
+# when its left edge is at the pointer, as in a left-to-right layout; a
+# right-to-left one opens it to the pointer's left. The menu is closed again.
+menu_offset() {  # menu_offset WINDOW X Y
+  local pointer_x menu="" candidate menu_x
+  xdotool mousemove --window "$1" "$2" "$3" click 3
+  pointer_x=$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) .*/\1/p')
+  for _ in $(seq 50); do
+    for candidate in $(xdotool search --onlyvisible --class decay-calc 2>/dev/null); do
+      [ "$candidate" != "$1" ] && menu=$candidate
+    done
+    [ -n "$menu" ] && break
+    sleep 0.05
+  done
+  [ -n "$menu" ] || { echo "no menu"; return; }
+  menu_x=$(xwininfo -id "$menu" | sed -n 's/.*Absolute upper-left X: *//p')
+  xdotool key Escape
+  echo "$((menu_x - pointer_x))"
+}
+
+# Without options: where the window opens, and what it shows.
+"$program" 2>/dev/null &
+plain=$!
+x_session_pids=("$plain" "${x_session_pids[@]}")
+window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+xdotool windowactivate --sync "$window" 2>/dev/null
+sleep 0.3
+check "the outer frame opens at 76, 101" "76,101" "$(frame_origin "$window")"
+client_shot "$window" "$shots/plain.png"
+check "a picture of the window" 408x153 "$(identify -format %wx%h "$shots/plain.png")"
+wmctrl -i -c "$window"
+wait "$plain" || true
 
 # Qt's own options must not act on the program.
 stderr_log=$(mktemp)
@@ -52,6 +111,14 @@ read_field() {  # copies the field's text and waits until the clipboard holds it
 command1() { click_at 96 124; }
 command2() { click_at 280 124; }
 
+client_shot "$window" "$shots/options.png"
+check "the window shows the same with Qt's options" 0 \
+  "$(compare -metric AE "$shots/plain.png" "$shots/options.png" null: 2>&1 || true)"
+# The window's controls stand where they are in any layout direction; what
+# -reverse, if it acted, would turn is the direction of menus.
+check "a context menu opens left to right despite -reverse" 0 \
+  "$(menu_offset "$window" "$field_x" "${field_y[0]}")"
+
 check "opening amount" 100 "$(read_field 0)"
 set_field 0 25
 command1
@@ -64,7 +131,7 @@ command2
 check "amount after one half-life" 50 "$(read_field 0)"
 set_field 1 0
 command2
-check "zero half-life" 'ゼロで割ることはできません' "$(read_field 0)"
+check "zero half-life" 'ゼロで割れません' "$(read_field 0)"
 check "the half-life is left as typed" 0 "$(read_field 1)"
 
 # Minimising and restoring changes nothing in the fields.
@@ -73,8 +140,27 @@ sleep 0.3
 check "minimised" Iconic "$(xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p')"
 xdotool windowactivate --sync "$window" 2>/dev/null
 sleep 0.3
-check "amount after minimise and restore" 'ゼロで割ることはできません' "$(read_field 0)"
+check "amount after minimise and restore" 'ゼロで割れません' "$(read_field 0)"
 check "elapsed time after minimise and restore" 5730 "$(read_field 2)"
+
+# A number pasted from a spreadsheet ends in a line break, CR LF from a
+# Windows program.
+set_field 1 8
+printf '12.5\r\n' | xclip -selection clipboard -i
+click_at "$field_x" "${field_y[0]}"
+xdotool key --clearmodifiers ctrl+a ctrl+v
+command1
+check "a pasted amount with its line break" 24 "$(read_field 2)"
+
+# Enter in a field runs nothing; Enter and keypad Enter press the focused button.
+set_field 0 50
+xdotool key --clearmodifiers Return KP_Enter Escape
+check "Enter in a field runs nothing" 24 "$(read_field 2)"
+xdotool key --clearmodifiers Tab Return
+check "Return on the focused Command1" 8 "$(read_field 2)"
+set_field 2 16
+xdotool key --clearmodifiers Tab Tab KP_Enter
+check "keypad Enter on the focused Command2" 25 "$(read_field 0)"
 
 # Fixed size: the published minimum and maximum are both 408 x 153.
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)

@@ -8,10 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
+#include <cmath>
 
 #include "calc_failure.h"
 #include "japanese_translation.h"
+#include "text_box_fields.h"
 
 namespace decay {
 
@@ -35,6 +39,38 @@ class Form1Test : public QObject {
     return {text1(kAmountField)->text(), text1(kHalfLifeField)->text(),
             text1(kElapsedTimeField)->text()};
   }
+  static QList<CalcFailure::Kind> Kinds() {
+    return {CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow,
+            CalcFailure::Kind::DivisionByZero, CalcFailure::Kind::InvalidArgument};
+  }
+  // Where QLineEdit lays out its text: the style's contents rectangle (the
+  // box less its frame, asked with the option QLineEdit builds for itself),
+  // less the text margins and QLineEdit's own fixed margin on each side.
+  static QRect TextRoom(const QLineEdit* box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    return contents.marginsRemoved(box->textMargins())
+        .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+  }
+  // The character under the left edge of the text room as the box last drew
+  // itself: 0 when the text starts in view.
+  static int FirstCharacterInView(QLineEdit* box) {
+    box->grab();  // a paint is where QLineEdit scrolls its text to the cursor
+    const QRect room = TextRoom(box);
+    return box->cursorPositionAt(QPoint(room.left() + 1, room.center().y()));
+  }
+  // QLineEdit's margin between its contents rectangle and its text on either
+  // side (QLineEditPrivate::horizontalMargin, not public), and the pixel it
+  // adds to a text's width for the cursor before deciding that the text fits.
+  static constexpr int kLineEditMargin = 2;
+  static constexpr int kCursorWidth = 1;
+
   QWidget* Control(const QString& name) const {
     if (name == "Command1") return form1_->command1();
     if (name == "Command2") return form1_->command2();
@@ -114,6 +150,100 @@ class Form1Test : public QObject {
     QCOMPARE(text1(kElapsedTimeField)->text(), QString("11460"));
   }
 
+  void enterOnTheFocusedButtonRunsItsCommand_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("after");
+    const QStringList elapsed{"25", "5730", "11460"};
+    const QStringList amount{"50", "5730", "5730"};
+    QTest::newRow("Return on Command1")
+        << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier) << elapsed;
+    QTest::newRow("keypad Enter on Command1")
+        << "Command1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << elapsed;
+    QTest::newRow("Return on Command2")
+        << "Command2" << int(Qt::Key_Return) << int(Qt::NoModifier) << amount;
+    QTest::newRow("keypad Enter on Command2")
+        << "Command2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << amount;
+  }
+  void enterOnTheFocusedButtonRunsItsCommand() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, after);
+    SetFields("25", "5730", "5730");
+    QWidget* focused = Control(button);
+    focused->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QTest::keyClick(focused, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(FieldTexts(), after);
+    QCOMPARE(QApplication::focusWidget(), focused);
+  }
+
+  void descriptionsFitTheTextBox_data() {
+    QTest::addColumn<int>("kind");
+    for (const auto kind : Kinds()) {
+      QTest::newRow(qPrintable(Description(kind))) << static_cast<int>(kind);
+    }
+  }
+  void descriptionsFitTheTextBox() {
+    QFETCH(int, kind);
+    const QString description = Description(static_cast<CalcFailure::Kind>(kind));
+    QLineEdit* box = text1(kElapsedTimeField);
+    const QRect room = TextRoom(box);
+    const qreal advance = QFontMetricsF(box->font()).horizontalAdvance(description);
+    qInfo("%s in %s: %.2f px wide; the text box is %d px, its text room %d px (%s style)",
+          qPrintable(description), qPrintable(QFontInfo(box->font()).family()), advance,
+          box->width(), room.width(), qPrintable(box->style()->name()));
+    // QLineEdit rounds the width to the nearest pixel; rounding up leaves no
+    // doubt.
+    QVERIFY2(std::ceil(advance) + kCursorWidth <= room.width(), qPrintable(description));
+    // As QLineEdit itself sees it: even with the cursor at the end, the text
+    // does not scroll.
+    box->setText(description);
+    box->setCursorPosition(static_cast<int>(description.size()));
+    QCOMPARE(FirstCharacterInView(box), 0);
+  }
+
+  void aCommandShowsTheStartOfWhatItWrites_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("output");
+    for (const char* amount : {"0", "", "1E+39"}) {
+      QTest::newRow(qPrintable(QString("Command1 on amount '%1'").arg(amount)))
+          << "Command1" << QStringList{amount, "5730", "5730"} << int(kElapsedTimeField);
+    }
+    QTest::newRow("Command1 with a result")
+        << "Command1" << QStringList{"10", "5730", ""} << int(kElapsedTimeField);
+    QTest::newRow("Command2 on half-life 0")
+        << "Command2" << QStringList{"100", "0", "5730"} << int(kAmountField);
+    QTest::newRow("Command2 on 0 / 0")
+        << "Command2" << QStringList{"100", "0", "0"} << int(kAmountField);
+  }
+  void aCommandShowsTheStartOfWhatItWrites() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, before);
+    QFETCH(int, output);
+    SetFields(before[0], before[1], before[2]);
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+    QLineEdit* box = text1(static_cast<FieldIndex>(output));
+    QCOMPARE(box->cursorPosition(), 0);
+    QCOMPARE(FirstCharacterInView(box), 0);
+  }
+
+  void aTextWiderThanTheBoxIsShownFromItsStart() {
+    // Whatever a command sets, however long, is read from its first character.
+    TextBoxFields fields({text1(kAmountField), text1(kHalfLifeField), text1(kElapsedTimeField)});
+    const std::string wide = "1234567890" +
+                             std::string(decay::Description(CalcFailure::Kind::TypeMismatch)) +
+                             std::string(40, '9');
+    fields.SetText(kAmountField, wide);
+    QLineEdit* box = text1(kAmountField);
+    QVERIFY(QFontMetrics(box->font()).horizontalAdvance(box->text()) > TextRoom(box).width());
+    QCOMPARE(box->cursorPosition(), 0);
+    QCOMPARE(FirstCharacterInView(box), 0);
+  }
+
   void aFailureDescriptionIsOrdinaryEditableText() {
     SetFields("0", "5730", "5730");
     QTest::mouseClick(form1_->command1(), Qt::LeftButton);
@@ -138,31 +268,78 @@ class Form1Test : public QObject {
     QVERIFY(amount->isUndoAvailable());
   }
 
-  void typesFullWidthDigitsFromAnInputMethod() {
+  void typesWhatAnInputMethodCommits_data() {
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("halfLife");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full-width") << QString::fromUtf8("１２．５") << "8"
+                                << "24";
+    QTest::newRow("kana point") << QString::fromUtf8("１２。５") << "8"
+                                << "24";
+    QTest::newRow("kana minus") << QString::fromUtf8("２００") << QString::fromUtf8("ー５７３０")
+                                << "5730";
+  }
+  void typesWhatAnInputMethodCommits() {
+    QFETCH(QString, committed);
+    QFETCH(QString, halfLife);
+    QFETCH(QString, expected);
     QLineEdit* amount = text1(kAmountField);
     amount->setFocus();
     amount->clear();
     QInputMethodEvent commit;
-    commit.setCommitString(QString::fromUtf8("１２．５"));
+    commit.setCommitString(committed);
     QApplication::sendEvent(amount, &commit);
-    QCOMPARE(amount->text(), QString::fromUtf8("１２．５"));
-    text1(kHalfLifeField)->setText("8");
+    QCOMPARE(amount->text(), committed);
+    text1(kHalfLifeField)->setText(halfLife);
     QTest::mouseClick(form1_->command1(), Qt::LeftButton);
-    QCOMPARE(text1(kElapsedTimeField)->text(), QString("24"));
+    QCOMPARE(text1(kElapsedTimeField)->text(), expected);
   }
 
-  void enterAndEscapeDoNothing() {
+  void aPastedNumberMayEndInALineBreak_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("LF") << "25\n";
+    QTest::newRow("CR LF") << "25\r\n";
+    QTest::newRow("LF first") << "\n25";
+    QTest::newRow("no-break spaces") << QString::fromUtf8("\u00A025\u00A0");
+  }
+  void aPastedNumberMayEndInALineBreak() {
+    QFETCH(QString, pasted);
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit* amount = text1(kAmountField);
+    amount->setFocus();
+    amount->selectAll();
+    amount->paste();
+    QCOMPARE(amount->text(), pasted);
+    QTest::mouseClick(form1_->command1(), Qt::LeftButton);
+    QCOMPARE(text1(kElapsedTimeField)->text(), QString("11460"));
+  }
+
+  void enterInAFieldAndEscapeDoNothing() {
     for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
       text1(field)->setFocus();
-      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(text1(field), key);
-        QCOMPARE(FieldTexts(), (QStringList{"100", "5730", "5730"}));
-      }
+      QTest::keyClick(text1(field), Qt::Key_Return);
+      QTest::keyClick(text1(field), Qt::Key_Enter, Qt::KeypadModifier);
+      QTest::keyClick(text1(field), Qt::Key_Escape);
+      QCOMPARE(FieldTexts(), (QStringList{"100", "5730", "5730"}));
+    }
+    for (auto* button : {form1_->command1(), form1_->command2()}) {
+      button->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(button, Qt::Key_Escape);
+      QCOMPARE(FieldTexts(), (QStringList{"100", "5730", "5730"}));
     }
     QVERIFY(form1_->isVisible());
-    for (auto* button : {form1_->command1(), form1_->command2()}) {
-      QVERIFY(!button->isDefault());
-      QVERIFY(!button->autoDefault());
+  }
+
+  void neitherButtonIsEverTheDefault() {
+    // A push button that is auto-default becomes the default one whenever it
+    // has the focus, even outside a dialog.
+    for (QWidget* focused : form1_->FocusOrder()) {
+      focused->setFocus(Qt::TabFocusReason);
+      QCOMPARE(QApplication::focusWidget(), focused);
+      for (auto* button : {form1_->command1(), form1_->command2()}) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+      }
     }
   }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "form1_layout.h"
+#include "push_button.h"
 #include "qt_twips.h"
 #include "text_box_fields.h"
 #include "window_font.h"
@@ -38,9 +39,10 @@ QLabel* MakeLabel(QWidget* parent, const form1::Control& control, QLineEdit* bud
 }
 
 QPushButton* MakeButton(QWidget* parent, const form1::Control& control) {
-  auto* button = new QPushButton(ToQString(control.text), parent);
+  auto* button = new PushButton(ToQString(control.text), parent);
   button->setGeometry(ToQRect(control.bounds));
-  // Enter in a field runs nothing: neither button is a default button.
+  // Enter in a field runs nothing: neither button is a default button, nor
+  // auto-default (PushButton answers Enter itself).
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;

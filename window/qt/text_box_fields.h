@@ -17,9 +17,12 @@ class TextBoxFields final : public FieldArray {
   std::string Text(FieldIndex index) const override {
     return textBoxes_.at(index)->text().toStdString();
   }
+  // The new text is shown from its first character: QLineEdit leaves the
+  // cursor at the end, which scrolls a text wider than the box to its end.
   void SetText(FieldIndex index, std::string_view text) override {
     textBoxes_.at(index)->setText(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    textBoxes_.at(index)->setCursorPosition(0);
   }
 
  private:
