@@ -5,12 +5,13 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 600
 # Warnings are errors in CI.
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean
+.PHONY: all deps-run deps-test build run test test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows test-windows bench-windows
 
 all: build
 
@@ -45,12 +46,31 @@ test: deps-test
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+	$(MAKE) test-windows
 
 test-asan: deps-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_DIR)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $$(nproc) -LE "end-to-end|packaging"
+
+# The Windows program, cross-built with mingw-w64:
+# $(WINDOWS_DIR)/app/decay-calc.exe, one static file that runs without
+# installation.
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_DIR) $(CMAKE_FLAGS) \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+
+windows:
+	scripts/install-deps.sh windows
+	$(WINDOWS_CONFIGURE)
+	cmake --build $(WINDOWS_DIR) --target decay-calc
+
+# Its tests, run under Wine in one session of Xvfb, openbox and a warm
+# wineserver per Wine prefix (in $(WINDOWS_DIR)/wine).
+test-windows: deps-test
+	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON
+	cmake --build $(WINDOWS_DIR)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 8
 
 FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_BUILD_WINDOW=OFF \
@@ -98,4 +118,4 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
