@@ -24,6 +24,8 @@ constexpr int kFirstTextBoxId = 100;
 constexpr int kFirstLabelId = 200;
 constexpr int kCommand1Id = 300;
 constexpr int kCommand2Id = 301;
+// The low four bits of a WM_SYSCOMMAND are Windows' own.
+constexpr WPARAM kSysCommandMask = 0xFFF0;
 
 RECT PixelRect(const TwipsRect& bounds, UINT dpi) {
   const int d = static_cast<int>(dpi);
@@ -188,8 +190,11 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(wParam, lParam);
       return 0;
     case WM_ACTIVATE:
-      OnActivate(wParam);
-      if (LOWORD(wParam) != WA_INACTIVE && focusWhenInactive_ != nullptr) return 0;
+      if (OnActivate(wParam)) return 0;
+      break;
+    case WM_SYSCOMMAND:
+      // Minimising takes the focus away before the window is deactivated.
+      if ((wParam & kSysCommandMask) == SC_MINIMIZE) KeepFocus();
       break;
     case WM_DPICHANGED: {
       ApplyDpi(HIWORD(wParam));
@@ -224,15 +229,22 @@ void Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (control == command2_) Command2_Click();
 }
 
-void Form1::OnActivate(WPARAM wParam) {
+void Form1::KeepFocus() {
+  const HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd_, focus)) focusWhenInactive_ = focus;
+}
+
+bool Form1::OnActivate(WPARAM wParam) {
   // A plain window, unlike a dialog, forgets the focused control when it is
-  // deactivated (minimised, say); keep it and give it back.
+  // deactivated or minimised; keep it and give it back once the window is
+  // active again and no longer minimised.
   if (LOWORD(wParam) == WA_INACTIVE) {
-    const HWND focus = GetFocus();
-    if (focus != nullptr && IsChild(hwnd_, focus)) focusWhenInactive_ = focus;
-  } else if (focusWhenInactive_ != nullptr) {
-    SetFocus(focusWhenInactive_);
+    KeepFocus();
+    return false;
   }
+  if (HIWORD(wParam) != 0 || focusWhenInactive_ == nullptr) return false;  // still minimised
+  SetFocus(focusWhenInactive_);
+  return true;
 }
 
 void Form1::Command1_Click() {
@@ -245,16 +257,19 @@ void Form1::Command2_Click() {
   CalcAmount(fields);
 }
 
+void HandleLoopMessage(const Form1& form1, MSG& message) {
+  if (form1.hwnd() != nullptr && IsDialogMessageW(form1.hwnd(), &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 int RunMessageLoop(const Form1& form1) {
   MSG message;
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);  // WM_QUIT
     if (got == -1) return EXIT_FAILURE;
-    // Tab, Shift+Tab, Enter and Escape, as in a dialog.
-    if (form1.hwnd() != nullptr && IsDialogMessageW(form1.hwnd(), &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    HandleLoopMessage(form1, message);
   }
 }
 
