@@ -27,7 +27,7 @@ packages_for() {
     windows)
       packages_for e2e
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
-           python3-pefile googletest fonts-ipafont-gothic ;;
+           python3-pefile googletest fonts-ipafont-gothic imagemagick ;;
     test)
       packages_for run
       packages_for e2e
