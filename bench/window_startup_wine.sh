@@ -5,7 +5,7 @@
 # Usage: window_startup_wine.sh WINDOWS-BUILD-DIR [RUNS]
 set -euo pipefail
 build=$(realpath "$1")
-runs=${2:-21}
+runs=${2:-31}
 here=$(cd "$(dirname "$0")" && pwd)
 session=$here/../tests/windows/wine_session.sh
 state_dir=$build/wine
@@ -19,14 +19,20 @@ bash "$session" start "$state_dir" "$build/wine-run"
 DISPLAY=$(cat "$state_dir/display")
 export DISPLAY
 
-# map_timer starts a program with no arguments: one launcher each.
-for program in bench/bare_window_win32.exe app/decay-calc.exe; do
-  name=$(basename "$program" .exe)
-  printf '#!/bin/sh\nexec "%s" "%s"\n' "$build/wine-run" "$build/$program" >"$launchers/$name"
-  chmod +x "$launchers/$name"
-done
+# map_timer starts a program with no arguments: one launcher each. The bare
+# window runs twice, first and last, so the run shows its own noise.
+launcher() {  # launcher NAME PROGRAM
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$build/wine-run" "$build/$2" >"$launchers/$1"
+  chmod +x "$launchers/$1"
+}
+launcher bare_window_win32 bench/bare_window_win32.exe
+launcher decay-calc app/decay-calc.exe
+launcher bare_window_win32-again bench/bare_window_win32.exe
 # A first run of each fills Wine's caches (fonts, the manifest's assemblies).
-for launcher in "$launchers"/*; do "$build/bench/native/map_timer" 1 "$launcher" >/dev/null; done
-"$build/bench/native/map_timer" "$runs" "$launchers/bare_window_win32" "$launchers/decay-calc"
+for name in bare_window_win32 decay-calc; do
+  "$build/bench/native/map_timer" 1 "$launchers/$name" >/dev/null
+done
+"$build/bench/native/map_timer" "$runs" "$launchers/bare_window_win32" "$launchers/decay-calc" \
+  "$launchers/bare_window_win32-again"
 echo "decay-calc.exe: $(stat -c %s "$build/app/decay-calc.exe") bytes;" \
   "bare_window_win32.exe: $(stat -c %s "$build/bench/bare_window_win32.exe") bytes"

@@ -15,6 +15,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -s "$state_dir/display" ] || { echo "the Wine session is not running" >&2; exit 1; }
 DISPLAY=$(cat "$state_dir/display")
 export DISPLAY
+# xdotool and xprop read and print the Japanese title in the locale's
+# encoding: without UTF-8 (a bare machine has no LANG) nothing matches.
+export LC_ALL=C.UTF-8
 
 failures=0
 check() {  # check WHAT EXPECTED ACTUAL
@@ -39,7 +42,11 @@ description() {
 app=$!
 stop_app() { kill "$app" 2>/dev/null || true; }
 trap stop_app EXIT
-window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+if ! window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト'); then
+  echo "FAIL: no window appeared; the X server holds:" >&2
+  xwininfo -root -tree | grep -v 'has no name' >&2 || true
+  exit 1
+fi
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 sleep 0.5
 

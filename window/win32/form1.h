@@ -50,9 +50,11 @@ class Form1 {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool CreateControls();
-  // Font, icons and the place of every control at a DPI.
+  // Font, icons and the place of every control at a new DPI.
   void ApplyDpi(UINT dpi);
-  void PlaceFrame(int left, int top);
+  // The window's icons in Windows' large and small sizes at the window's DPI.
+  void SetIcons();
+  void PlaceFrame(const RECT& frame);
   void OnCommand(WPARAM wParam, LPARAM lParam);
   // Gives the focus back on activation; true when it did.
   bool OnActivate(WPARAM wParam);
