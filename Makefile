@@ -5,12 +5,13 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 600
 # Warnings are errors in CI.
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean
+.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows test-windows bench-windows
 
 all: build
 
@@ -45,6 +46,7 @@ test: deps-test
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+	$(MAKE) test-windows
 
 # Installs the Debian package on this machine, starts it and purges it again:
 # the one test that changes the machine, so not part of make test. Skipped
@@ -58,6 +60,30 @@ test-asan: deps-test
 	  -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_DIR)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $$(nproc) -LE "end-to-end|packaging"
+
+# The Windows program, cross-built with mingw-w64:
+# $(WINDOWS_DIR)/app/decay-calc.exe, one static file that runs without
+# installation.
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_DIR) $(CMAKE_FLAGS) \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+
+windows:
+	scripts/install-deps.sh windows
+	$(WINDOWS_CONFIGURE)
+	cmake --build $(WINDOWS_DIR) --target decay-calc
+
+# Its tests, run under Wine in one session of Xvfb, openbox and a warm
+# wineserver per Wine prefix (in $(WINDOWS_DIR)/wine).
+test-windows: deps-test
+	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON
+	cmake --build $(WINDOWS_DIR)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 8
+
+# The Windows program's start-up under Wine beside a bare Win32 window.
+bench-windows: deps-test
+	$(WINDOWS_CONFIGURE) -DDECAY_BUILD_BENCH=ON
+	cmake --build $(WINDOWS_DIR)
+	bench/window_startup_wine.sh $(WINDOWS_DIR)
 
 FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_BUILD_WINDOW=OFF \
@@ -93,6 +119,7 @@ bench: deps-test
 	$(BENCH_DIR)/bench/calc_bench
 	$(BENCH_DIR)/bench/paste_bench
 	bench/window_startup.sh $(BENCH_DIR)
+	$(MAKE) bench-windows
 
 # Every one of the 2^32 singles formats to a text that reads back; minutes.
 exhaustive: deps-test
@@ -105,4 +132,4 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

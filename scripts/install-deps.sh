@@ -5,6 +5,8 @@
 #   e2e   driving the program in a real X server, as a person would
 #   package  building the Debian package (includes run)
 #   screenshot  taking the README's screenshot (includes e2e)
+#   windows  cross-building the Windows program and running its tests under
+#         Wine (includes e2e)
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
 set -euo pipefail
@@ -26,9 +28,14 @@ packages_for() {
       echo dpkg-dev file ;;
     screenshot)
       packages_for e2e ;;
+    windows)
+      packages_for e2e
+      echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
+           python3-pefile googletest fonts-ipafont-gothic ;;
     test)
       packages_for run
       packages_for e2e
+      packages_for windows
       # A locale with a decimal comma, to show that no number depends on it.
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
       # The benchmarks' start-up timer, and make lint.

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The session the Windows tests run in: one private X server with a window
+# manager, then a persistent wineserver for each Wine prefix of the build
+# folder (96 and 144 dpi), so that every Wine program of the run finds a warm
+# server and a desktop on that display. Started and stopped as ctest fixtures.
+# Usage: wine_session.sh start|stop STATE-DIR WINE-RUN
+# Needs: xvfb, openbox, x11-utils, wine.
+set -euo pipefail
+action=$1
+state_dir=$2
+wine_run=$3
+dpis=(96 144)
+
+# The Xvfb and openbox started here, by process id.
+pids_file="$state_dir/session.pids"
+
+stop_session() {
+  local dpi pid
+  for dpi in "${dpis[@]}"; do
+    if [ -d "$state_dir/prefix-$dpi" ]; then
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -k 2>/dev/null || true
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -w 2>/dev/null || true
+    fi
+  done
+  if [ -f "$pids_file" ]; then
+    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$pids_file"
+    while read -r pid; do
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    done <"$pids_file"
+  fi
+  rm -f "$pids_file" "$state_dir/display"
+}
+
+start_session() {
+  mkdir -p "$state_dir"
+  stop_session  # whatever an interrupted run left
+  local fifo display
+  fifo=$(mktemp -u "$state_dir/displayfd.XXXXXX")
+  mkfifo "$fifo"
+  # Detached, and with no hold on ctest's output pipes, so that it outlives
+  # this fixture and ctest does not wait for it.
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" \
+    </dev/null >/dev/null 2>&1 &
+  echo $! >"$pids_file"
+  read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$display"
+  # Its log goes into the state folder, not HOME.
+  XDG_CACHE_HOME="$state_dir/cache" setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
+  echo $! >>"$pids_file"
+  local ready=no
+  for _ in $(seq 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      ready=yes
+      break
+    fi
+    sleep 0.05
+  done
+  [ "$ready" = yes ] || { echo "openbox did not start" >&2; exit 1; }
+  echo "$DISPLAY" >"$state_dir/display"
+
+  # The prefixes are made side by side (each has its own wineserver).
+  local dpi making=()
+  for dpi in "${dpis[@]}"; do
+    mkdir -p "$state_dir/prefix-$dpi"
+    WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >/dev/null 2>&1
+    if [ ! -f "$state_dir/prefix-$dpi/system.reg" ]; then
+      echo "making the Wine prefix for $dpi dpi"
+      DECAY_WINE_DPI=$dpi "$wine_run" wineboot --init </dev/null >/dev/null 2>&1 &
+      making+=($!)
+    fi
+  done
+  for pid in "${making[@]}"; do wait "$pid"; done
+  for dpi in "${dpis[@]}"; do
+    # LogPixels is a setting of the whole prefix; Wine never scales for the
+    # program, which sees the DPI and lays itself out.
+    DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+      /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+    # Started here with the display set, Wine's desktop serves every later window.
+    DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >/dev/null 2>&1
+  done
+  echo "session on $DISPLAY"
+}
+
+case "$action" in
+  start) start_session ;;
+  stop) stop_session ;;
+  *) echo "usage: $0 start|stop STATE-DIR WINE-RUN" >&2; exit 2 ;;
+esac
