@@ -65,7 +65,10 @@ start_session() {
     wineserver -p </dev/null >/dev/null 2>&1
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "making the Wine prefix for $dpi dpi"
-      DECAY_WINE_DPI=$dpi "$wine_run" wineboot --init </dev/null >/dev/null 2>&1
+      # Wine makes a missing prefix by itself; "wineboot --init" on top would
+      # run the start-up twice and leave two services.exe, after which every
+      # COM call (a shortcut made by the installer, say) waits 10 s for RpcSs.
+      DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >/dev/null 2>&1
     fi
     # LogPixels is a setting of the whole prefix; Wine never scales for the
     # program, which sees the DPI and lays itself out.
