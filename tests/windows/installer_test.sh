@@ -111,6 +111,10 @@ check "uninstall entry's DisplayVersion" 1.00 "$(reg_value "$entry" DisplayVersi
 check "uninstall entry's DisplayIcon" '"C:\Program Files\decay-calc\decay-calc.exe",0' \
   "$(reg_value "$entry" DisplayIcon)"
 check "uninstall entry's Publisher" "$publisher" "$(reg_value "$entry" Publisher)"
+# Wine's own list of installed programs (its appwiz.cpl) shows the title.
+check "the list of installed programs names it" "decay-calc|||$title" \
+  "$(LC_ALL=ja_JP.UTF-8 "$wine_run" uninstaller --list 2>/dev/null | iconv -f CP932 -t UTF-8 |
+     tr -d '\r' | grep '^decay-calc|' || true)"
 # In KB, as the list of programs shows it.
 estimated=$(($(reg_value "$entry" EstimatedSize)))
 folder_kb=$(($(cat "$default_folder"/* | wc -c) / 1024))
