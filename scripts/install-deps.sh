@@ -21,7 +21,8 @@ packages_for() {
       echo xvfb openbox xdotool xclip wmctrl x11-utils ;;
     package)
       packages_for run
-      echo dpkg-dev ;;
+      # CPack finds the program's libraries for the dependencies with file.
+      echo dpkg-dev file ;;
     screenshot)
       packages_for e2e
       echo imagemagick ;;

@@ -62,25 +62,44 @@ seconds_since() { echo "$(date +%s.%N) - $1" | bc | xargs printf '%.2f'; }
 listing() { if [ -d "$1" ]; then (cd "$1" && find . -mindepth 1 | sed 's|^\./||' | sort); fi; }
 installed_files=$(printf '%s\n' LICENSE.txt decay-calc.exe uninstall.exe)
 
-# What a failed or interrupted run left installed, removed by its own
-# uninstaller run in place (_?=), so that it is waited for; it cannot delete
-# itself then.
-remove_any_install() {
-  local folder
-  folder=$(reg_value "$entry" InstallLocation)
-  [ -n "$folder" ] || return 0
-  echo "removing the install in $folder"
-  "$wine_run" "$folder\\uninstall.exe" /S "_?=$folder" || true
-  rm -f "$(wine_path "$folder\\uninstall.exe")"
-  rmdir "$(wine_path "$folder")" 2>/dev/null || true
+# The uninstaller, as the entry names it, silently: it copies itself to the
+# Temp folder, starts that copy and returns at once, so its work is polled
+# for. Sets uninstall_status; fails if the files, the folder, the shortcut or
+# the entry are still there after the time limit.
+uninstall_as_the_entry_names_it() {
+  local uninstaller folder deadline start
+  uninstaller=$(reg_value "$entry" UninstallString)
+  uninstaller=${uninstaller#\"}
+  uninstaller=${uninstaller%\"}
+  folder=$(wine_path "$(reg_value "$entry" InstallLocation)")
+  uninstall_status=0
+  start=$(date +%s.%N)
+  "$wine_run" "$uninstaller" /S || uninstall_status=$?
+  deadline=$(($(date +%s) + uninstall_seconds))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    if [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && [ -z "$(reg_value "$entry" DisplayName)" ]
+    then
+      echo "removal took $(seconds_since "$start") s"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }
-# The uninstaller's copies in the Temp folder, and the renames at the next
-# start of Windows that would delete them, if those are all there is. (wineboot
-# -r would do them, but it starts a second services.exe beside the session's,
-# after which every COM call waits 10 s for RpcSs.)
+
+# The uninstaller's copy asks to be deleted at the next start of Windows
+# (PendingFileRenameOperations). Once it has ended, that is done here: the
+# copies in the Temp folder go, and the pending renames if they name nothing
+# else. (wineboot -r would do them, but it starts a second services.exe beside
+# the session's, after which every COM call waits 10 s for RpcSs.)
 temp_folder=$(wine_path "$("$wine_run" cmd /c echo '%TEMP%' | tr -d '\r')")
 remove_uninstaller_copies() {
-  local pending entry others=no
+  local deadline pending entry others=no
+  deadline=$(($(date +%s) + uninstall_seconds))
+  while "$wine_run" winedbg --command 'info proc' 2>/dev/null | grep -q "'Un.exe'"; do
+    [ "$(date +%s)" -lt "$deadline" ] || break
+    sleep 0.2
+  done
   rm -rf "${temp_folder:?}"/~nsu*.tmp
   pending=$(reg_value "$pending_key" PendingFileRenameOperations)
   [ -n "$pending" ] || return 0
@@ -89,6 +108,14 @@ remove_uninstaller_copies() {
   done < <(sed 's/\\0/\n/g' <<<"$pending")
   [ "$others" = yes ] ||
     "$wine_run" reg delete "$pending_key" /v PendingFileRenameOperations /f >/dev/null
+}
+
+# What a failed or interrupted run left installed.
+remove_any_install() {
+  [ -n "$(reg_value "$entry" UninstallString)" ] || return 0
+  echo "removing an install left in the prefix"
+  uninstall_as_the_entry_names_it || true
+  remove_uninstaller_copies
 }
 remove_any_install
 remove_uninstaller_copies
@@ -160,38 +187,15 @@ check "installing elsewhere: one uninstall entry" 1 "$(entries_named_by_title)"
 check "installing elsewhere: the entry's InstallLocation" "$other_folder_windows" \
   "$(reg_value "$entry" InstallLocation)"
 
-# --- The uninstaller, as the entry names it: it copies itself to the Temp
-# folder, starts that copy and returns at once, so its work is polled for.
-uninstall_string=$(reg_value "$entry" UninstallString)
+# --- The uninstaller, as the list of installed programs runs it.
 check "UninstallString is the quoted uninstaller" "\"$other_folder_windows\\uninstall.exe\"" \
-  "$uninstall_string"
-uninstaller=${uninstall_string#\"}
-uninstaller=${uninstaller%\"}
-start=$(date +%s.%N)
-status=0
-"$wine_run" "$uninstaller" /S || status=$?
-check "uninstall.exe /S exits with 0" 0 "$status"
+  "$(reg_value "$entry" UninstallString)"
 removed=no
-deadline=$(($(date +%s) + uninstall_seconds))
-while [ "$(date +%s)" -lt "$deadline" ]; do
-  if [ ! -e "$other_folder" ] && [ ! -e "$shortcut" ] && [ -z "$(reg_value "$entry" DisplayName)" ]
-  then
-    removed=yes
-    break
-  fi
-  sleep 0.1
-done
-echo "removal took $(seconds_since "$start") s"
+uninstall_as_the_entry_names_it && removed=yes
 check "uninstalling removes the files, the folder, the shortcut and the entry" yes "$removed"
+check "uninstall.exe /S exits with 0" 0 "$uninstall_status"
 
-# --- The prefix as it was found. The uninstaller's copy in the Temp folder
-# asks to be deleted at the next start of Windows (PendingFileRenameOperations);
-# once it has ended, remove_uninstaller_copies does that.
-deadline=$(($(date +%s) + uninstall_seconds))
-while "$wine_run" winedbg --command 'info proc' 2>/dev/null | grep -q "'Un.exe'"; do
-  [ "$(date +%s)" -lt "$deadline" ] || break
-  sleep 0.2
-done
+# --- The prefix as it was found.
 remove_uninstaller_copies
 snapshot after
 check "no file left in the prefix, none removed" "" \
