@@ -79,6 +79,12 @@ test-windows: deps-test
 	cmake --build $(WINDOWS_DIR)
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 8
 
+# The Windows program's start-up under Wine beside a bare Win32 window.
+bench-windows: deps-test
+	$(WINDOWS_CONFIGURE) -DDECAY_BUILD_BENCH=ON
+	cmake --build $(WINDOWS_DIR)
+	bench/window_startup_wine.sh $(WINDOWS_DIR)
+
 FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_BUILD_WINDOW=OFF \
   -DBUILD_TESTING=ON
@@ -113,6 +119,7 @@ bench: deps-test
 	$(BENCH_DIR)/bench/calc_bench
 	$(BENCH_DIR)/bench/paste_bench
 	bench/window_startup.sh $(BENCH_DIR)
+	$(MAKE) bench-windows
 
 # Every one of the 2^32 singles formats to a text that reads back; minutes.
 exhaustive: deps-test

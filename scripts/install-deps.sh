@@ -29,7 +29,7 @@ packages_for() {
     windows)
       packages_for e2e
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
-           python3-pefile googletest fonts-ipafont-gothic ;;
+           python3-pefile googletest fonts-ipafont-gothic imagemagick ;;
     windows-package)
       echo nsis zip ;;
     test)

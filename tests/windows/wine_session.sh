@@ -58,18 +58,22 @@ start_session() {
   [ "$ready" = yes ] || { echo "openbox did not start" >&2; exit 1; }
   echo "$DISPLAY" >"$state_dir/display"
 
-  local dpi
+  # The prefixes are made side by side (each has its own wineserver).
+  local dpi making=()
   for dpi in "${dpis[@]}"; do
-    export WINEPREFIX="$state_dir/prefix-$dpi"
-    mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$state_dir/prefix-$dpi"
+    WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >/dev/null 2>&1
+    if [ ! -f "$state_dir/prefix-$dpi/system.reg" ]; then
       echo "making the Wine prefix for $dpi dpi"
       # Wine makes a missing prefix by itself; "wineboot --init" on top would
       # run the start-up twice and leave two services.exe, after which every
       # COM call (a shortcut made by the installer, say) waits 10 s for RpcSs.
-      DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >/dev/null 2>&1
+      DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >/dev/null 2>&1 &
+      making+=($!)
     fi
+  done
+  for pid in "${making[@]}"; do wait "$pid"; done
+  for dpi in "${dpis[@]}"; do
     # LogPixels is a setting of the whole prefix; Wine never scales for the
     # program, which sees the DPI and lays itself out.
     DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \

@@ -24,6 +24,8 @@ constexpr int kFirstTextBoxId = 100;
 constexpr int kFirstLabelId = 200;
 constexpr int kCommand1Id = 300;
 constexpr int kCommand2Id = 301;
+// The low four bits of a WM_SYSCOMMAND are Windows' own.
+constexpr WPARAM kSysCommandMask = 0xFFF0;
 
 RECT PixelRect(const TwipsRect& bounds, UINT dpi) {
   const int d = static_cast<int>(dpi);
@@ -33,11 +35,28 @@ RECT PixelRect(const TwipsRect& bounds, UINT dpi) {
 
 HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
+// A control at its place for a DPI, in the window's font.
 HWND CreateControl(HWND parent, HINSTANCE instance, const wchar_t* windowClass, DWORD style,
-                   DWORD exStyle, const form1::Control& control, int id) {
-  return CreateWindowExW(exStyle, windowClass, Utf8ToUtf16(control.text).c_str(),
-                         WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent, ControlId(id), instance,
-                         nullptr);
+                   DWORD exStyle, const form1::Control& control, int id, UINT dpi, HFONT font) {
+  const RECT r = PixelRect(control.bounds, dpi);
+  const HWND hwnd = CreateWindowExW(exStyle, windowClass, Utf8ToUtf16(control.text).c_str(),
+                                    WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                                    r.bottom - r.top, parent, ControlId(id), instance, nullptr);
+  if (hwnd != nullptr) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return hwnd;
+}
+
+// The outer frame whose client area is Form1's at a DPI, at the opening
+// position: that of the outer frame, as on Linux.
+RECT FrameRect(UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  RECT frame{0, 0, TwipsToPixels(form1::kClientSize.width, d),
+             TwipsToPixels(form1::kClientSize.height, d)};
+  // At that DPI: plain AdjustWindowRectEx sizes the frame for the system DPI.
+  AdjustWindowRectExForDpi(&frame, kFrameStyle, FALSE, kFrameExStyle, dpi);
+  OffsetRect(&frame, TwipsToPixels(form1::kOpeningPosition.x, d) - frame.left,
+             TwipsToPixels(form1::kOpeningPosition.y, d) - frame.top);
+  return frame;
 }
 
 HICON LoadWindowIcon(HINSTANCE instance, int widthMetric, int heightMetric, UINT dpi) {
@@ -61,21 +80,21 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance) {
   }
 
   std::unique_ptr<Form1> form1(new Form1(instance));
-  // Created at the standard DPI, then laid out at the DPI of the monitor it
-  // opened on.
-  const HWND hwnd = CreateWindowExW(
-      kFrameExStyle, kWindowClass, Utf8ToUtf16(form1::kTitle).c_str(), kFrameStyle,
-      TwipsToPixels(form1::kOpeningPosition.x), TwipsToPixels(form1::kOpeningPosition.y),
-      TwipsToPixels(form1::kClientSize.width), TwipsToPixels(form1::kClientSize.height), nullptr,
-      nullptr, instance, form1.get());
-  if (hwnd == nullptr || !form1->CreateControls()) return nullptr;
+  // Made at the system DPI (that of the main monitor, where the window opens)
+  // and placed again should the monitor's own DPI differ.
+  const UINT guessedDpi = GetDpiForSystem();
+  const RECT frame = FrameRect(guessedDpi);
+  const HWND hwnd =
+      CreateWindowExW(kFrameExStyle, kWindowClass, Utf8ToUtf16(form1::kTitle).c_str(), kFrameStyle,
+                      frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                      nullptr, nullptr, instance, form1.get());
+  if (hwnd == nullptr) return nullptr;
+  form1->dpi_ = GetDpiForWindow(hwnd);
   form1->fontFace_ = ChooseWindowFontFace();
-  const UINT dpi = GetDpiForWindow(hwnd);
-  form1->ApplyDpi(dpi);
-  // The opening position is that of the outer frame, as on Linux.
-  const int d = static_cast<int>(dpi);
-  form1->PlaceFrame(TwipsToPixels(form1::kOpeningPosition.x, d),
-                    TwipsToPixels(form1::kOpeningPosition.y, d));
+  form1->font_ = CreateWindowFont(form1->fontFace_, form1->dpi_);
+  if (!form1->CreateControls()) return nullptr;
+  form1->SetIcons();
+  if (form1->dpi_ != guessedDpi) form1->PlaceFrame(FrameRect(form1->dpi_));
   form1->focusWhenInactive_ = form1->text1_[kAmountField];
   return form1;
 }
@@ -96,12 +115,12 @@ bool Form1::CreateControls() {
     switch (control.kind) {
       case form1::ControlKind::TextBox: {
         const auto field = static_cast<FieldIndex>(control.index);
-        label1_[field] =
-            CreateControl(hwnd_, instance_, L"STATIC", SS_CENTER | SS_NOPREFIX, 0,
-                          form1::Label1(field), kFirstLabelId + static_cast<int>(field));
-        text1_[field] =
-            CreateControl(hwnd_, instance_, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                          WS_EX_CLIENTEDGE, control, kFirstTextBoxId + static_cast<int>(field));
+        label1_[field] = CreateControl(hwnd_, instance_, L"STATIC", SS_CENTER | SS_NOPREFIX, 0,
+                                       form1::Label1(field),
+                                       kFirstLabelId + static_cast<int>(field), dpi_, font_);
+        text1_[field] = CreateControl(
+            hwnd_, instance_, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+            control, kFirstTextBoxId + static_cast<int>(field), dpi_, font_);
         if (label1_[field] == nullptr || text1_[field] == nullptr) return false;
         SendMessageW(text1_[field], EM_SETLIMITTEXT, 0, 0);  // 0: no limit on length
         break;
@@ -112,7 +131,7 @@ bool Form1::CreateControls() {
         const bool first = &control == &form1::Command1();
         HWND& button = first ? command1_ : command2_;
         button = CreateControl(hwnd_, instance_, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, control,
-                               first ? kCommand1Id : kCommand2Id);
+                               first ? kCommand1Id : kCommand2Id, dpi_, font_);
         if (button == nullptr) return false;
         break;
       }
@@ -138,9 +157,12 @@ void Form1::ApplyDpi(UINT dpi) {
   place(command2_, form1::Command2());
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
+  SetIcons();
+}
 
-  const HICON bigIcon = LoadWindowIcon(instance_, SM_CXICON, SM_CYICON, dpi);
-  const HICON smallIcon = LoadWindowIcon(instance_, SM_CXSMICON, SM_CYSMICON, dpi);
+void Form1::SetIcons() {
+  const HICON bigIcon = LoadWindowIcon(instance_, SM_CXICON, SM_CYICON, dpi_);
+  const HICON smallIcon = LoadWindowIcon(instance_, SM_CXSMICON, SM_CYSMICON, dpi_);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
   if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
@@ -149,15 +171,9 @@ void Form1::ApplyDpi(UINT dpi) {
   smallIcon_ = smallIcon;
 }
 
-void Form1::PlaceFrame(int left, int top) {
-  const int d = static_cast<int>(dpi_);
-  RECT frame{0, 0, TwipsToPixels(form1::kClientSize.width, d),
-             TwipsToPixels(form1::kClientSize.height, d)};
-  // At the window's DPI: plain AdjustWindowRectEx sizes the frame for the
-  // system DPI.
-  AdjustWindowRectExForDpi(&frame, kFrameStyle, FALSE, kFrameExStyle, dpi_);
-  SetWindowPos(hwnd_, nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+void Form1::PlaceFrame(const RECT& frame) {
+  SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form1::Show(int showCommand) {
@@ -188,13 +204,19 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(wParam, lParam);
       return 0;
     case WM_ACTIVATE:
-      OnActivate(wParam);
-      if (LOWORD(wParam) != WA_INACTIVE && focusWhenInactive_ != nullptr) return 0;
+      if (OnActivate(wParam)) return 0;
+      break;
+    case WM_SYSCOMMAND:
+      // Minimising takes the focus away before the window is deactivated.
+      if ((wParam & kSysCommandMask) == SC_MINIMIZE) KeepFocus();
       break;
     case WM_DPICHANGED: {
       ApplyDpi(HIWORD(wParam));
+      // Where Windows suggests, with the client area exact at the new DPI.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      PlaceFrame(suggested->left, suggested->top);
+      RECT frame = FrameRect(dpi_);
+      OffsetRect(&frame, suggested->left - frame.left, suggested->top - frame.top);
+      PlaceFrame(frame);
       return 0;
     }
     case WM_DESTROY:
@@ -224,15 +246,22 @@ void Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (control == command2_) Command2_Click();
 }
 
-void Form1::OnActivate(WPARAM wParam) {
+void Form1::KeepFocus() {
+  const HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd_, focus)) focusWhenInactive_ = focus;
+}
+
+bool Form1::OnActivate(WPARAM wParam) {
   // A plain window, unlike a dialog, forgets the focused control when it is
-  // deactivated (minimised, say); keep it and give it back.
+  // deactivated or minimised; keep it and give it back once the window is
+  // active again and no longer minimised.
   if (LOWORD(wParam) == WA_INACTIVE) {
-    const HWND focus = GetFocus();
-    if (focus != nullptr && IsChild(hwnd_, focus)) focusWhenInactive_ = focus;
-  } else if (focusWhenInactive_ != nullptr) {
-    SetFocus(focusWhenInactive_);
+    KeepFocus();
+    return false;
   }
+  if (HIWORD(wParam) != 0 || focusWhenInactive_ == nullptr) return false;  // still minimised
+  SetFocus(focusWhenInactive_);
+  return true;
 }
 
 void Form1::Command1_Click() {
@@ -245,16 +274,19 @@ void Form1::Command2_Click() {
   CalcAmount(fields);
 }
 
+void HandleLoopMessage(const Form1& form1, MSG& message) {
+  if (form1.hwnd() != nullptr && IsDialogMessageW(form1.hwnd(), &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 int RunMessageLoop(const Form1& form1) {
   MSG message;
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);  // WM_QUIT
     if (got == -1) return EXIT_FAILURE;
-    // Tab, Shift+Tab, Enter and Escape, as in a dialog.
-    if (form1.hwnd() != nullptr && IsDialogMessageW(form1.hwnd(), &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    HandleLoopMessage(form1, message);
   }
 }
 

@@ -50,11 +50,15 @@ class Form1 {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool CreateControls();
-  // Font, icons and the place of every control at a DPI.
+  // Font, icons and the place of every control at a new DPI.
   void ApplyDpi(UINT dpi);
-  void PlaceFrame(int left, int top);
+  // The window's icons in Windows' large and small sizes at the window's DPI.
+  void SetIcons();
+  void PlaceFrame(const RECT& frame);
   void OnCommand(WPARAM wParam, LPARAM lParam);
-  void OnActivate(WPARAM wParam);
+  // Gives the focus back on activation; true when it did.
+  bool OnActivate(WPARAM wParam);
+  void KeepFocus();
   void Command1_Click();
   void Command2_Click();
 
@@ -73,8 +77,12 @@ class Form1 {
   HICON smallIcon_ = nullptr;
 };
 
-// Runs the message loop, keyboard navigation included, until the window is
-// closed; returns the program's exit status.
+// Handles one message of the loop: Tab, Shift+Tab, Enter and Escape as in a
+// dialog (IsDialogMessageW), anything else dispatched.
+void HandleLoopMessage(const Form1& form1, MSG& message);
+
+// Runs the message loop until the window is closed; returns the program's
+// exit status.
 int RunMessageLoop(const Form1& form1);
 
 }  // namespace decay

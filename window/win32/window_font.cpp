@@ -1,7 +1,6 @@
 #include "window_font.h"
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "form1_layout.h"
 #include "utf16_text.h"
@@ -12,25 +11,36 @@ namespace {
 
 constexpr int kPointsPerInch = 72;
 
-int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces) {
-  reinterpret_cast<std::vector<std::wstring>*>(faces)->emplace_back(font->lfFaceName);
-  return TRUE;  // go on
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;  // one is enough
+}
+
+bool InstalledWithShiftJis(HDC dc, const std::wstring& face) {
+  LOGFONTW query{};
+  query.lfCharSet = SHIFTJIS_CHARSET;
+  face.copy(query.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  EnumFontFamiliesExW(dc, &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
 }
 
 }  // namespace
 
 std::wstring ChooseWindowFontFace() {
-  std::vector<std::wstring> installed;
-  LOGFONTW query{};
-  query.lfCharSet = SHIFTJIS_CHARSET;  // and an empty face name: every family
+  // One query per face, in the list's order: cheaper than listing every
+  // family when an early face is installed.
   const HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, CollectFace, reinterpret_cast<LPARAM>(&installed), 0);
-  ReleaseDC(nullptr, screen);
+  std::wstring chosen;
   for (const std::string_view face : form1::kFontFaces) {
     std::wstring wide = Utf8ToUtf16(face);
-    if (std::find(installed.begin(), installed.end(), wide) != installed.end()) return wide;
+    if (InstalledWithShiftJis(screen, wide)) {
+      chosen = std::move(wide);
+      break;
+    }
   }
-  return {};
+  ReleaseDC(nullptr, screen);
+  return chosen;
 }
 
 HFONT CreateWindowFont(const std::wstring& face, UINT dpi) {

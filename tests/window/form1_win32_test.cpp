@@ -1,0 +1,521 @@
+// The Win32 front end realising Form1's description, run under Wine at the
+// DPI of the Wine prefix (96, and 144 in a prefix of its own).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc_failure.h"
+#include "form1.h"
+#include "form1_layout.h"
+#include "twips.h"
+#include "utf16_text.h"
+
+namespace decay {
+namespace {
+
+using Kind = CalcFailure::Kind;
+
+constexpr Kind kAllKinds[] = {Kind::TypeMismatch, Kind::Overflow, Kind::DivisionByZero,
+                              Kind::InvalidArgument};
+constexpr auto kSettleTime = std::chrono::seconds(3);
+
+std::wstring Wide(std::string_view utf8) { return Utf8ToUtf16(utf8); }
+std::wstring Description16(Kind kind) { return Wide(Description(kind)); }
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::string ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+// The DPI the test run expects of its Wine prefix; 0 when not told.
+UINT ExpectedDpi() {
+  const char* dpi = std::getenv("DECAY_WINE_DPI");
+  return dpi == nullptr ? 0 : static_cast<UINT>(std::atoi(dpi));
+}
+
+RECT ClientRectOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+class Form1Win32Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    form1_ = Form1::Create(GetModuleHandleW(nullptr));
+    ASSERT_NE(form1_, nullptr);
+    form1_->Show(SW_SHOWNORMAL);
+    PumpUntil([&] { return GetFocus() == form1_->text1(kAmountField); });
+  }
+  void TearDown() override {
+    form1_.reset();
+    Pump();
+  }
+
+  // Handles the messages waiting, as the program's loop does.
+  void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message != WM_QUIT) HandleLoopMessage(*form1_, message);
+    }
+  }
+  // Handles messages until the condition holds (or a few seconds pass: the
+  // window manager answers asynchronously); returns the condition.
+  bool PumpUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + kSettleTime;
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      Pump();
+      Sleep(10);
+    }
+    return condition();
+  }
+
+  void SetField(FieldIndex field, const std::wstring& text) {
+    SetWindowTextW(form1_->text1(field), text.c_str());
+  }
+  std::wstring Field(FieldIndex field) { return TextOf(form1_->text1(field)); }
+  // The button's own notice of a click.
+  void Click(HWND button) {
+    SendMessageW(form1_->hwnd(), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(button)), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+  }
+  // A key as the keyboard delivers it: posted to the focused control and
+  // handled by the loop.
+  void PressKey(WPARAM key) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC000'0001u));
+    Pump();
+  }
+  std::vector<std::wstring> Fields() {
+    return {Field(kAmountField), Field(kHalfLifeField), Field(kElapsedTimeField)};
+  }
+
+  std::unique_ptr<Form1> form1_;
+};
+
+TEST_F(Form1Win32Test, RunsAtThePrefixsDpi) {
+  if (ExpectedDpi() == 0) GTEST_SKIP() << "DECAY_WINE_DPI not set";
+  EXPECT_EQ(form1_->dpi(), ExpectedDpi());
+  EXPECT_EQ(GetDpiForWindow(form1_->hwnd()), ExpectedDpi());
+  EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+            DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+// MulDiv(twips, dpi, 1440): the layout at 144 dpi is the 96-dpi layout at 1.5
+// times, each length rounded as Windows rounds it.
+int ScaledTwips(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+
+TEST_F(Form1Win32Test, ClientAreaAndEveryControlAtTheWindowsDpi) {
+  const UINT dpi = form1_->dpi();
+  RECT client;
+  GetClientRect(form1_->hwnd(), &client);
+  EXPECT_EQ(client.right, ScaledTwips(form1::kClientSize.width, dpi));
+  EXPECT_EQ(client.bottom, ScaledTwips(form1::kClientSize.height, dpi));
+  if (dpi == kStandardDpi) {
+    EXPECT_EQ(client.right, 408);
+    EXPECT_EQ(client.bottom, 153);
+  }
+  const auto expectAt = [&](HWND control, const form1::Control& description) {
+    SCOPED_TRACE(std::string(description.name) + "(" + std::to_string(description.index) + ")");
+    const RECT r = ClientRectOf(control);
+    const TwipsRect& b = description.bounds;
+    EXPECT_EQ(r.left, ScaledTwips(b.left, dpi));
+    EXPECT_EQ(r.top, ScaledTwips(b.top, dpi));
+    EXPECT_EQ(r.right, ScaledTwips(b.right(), dpi));
+    EXPECT_EQ(r.bottom, ScaledTwips(b.bottom(), dpi));
+    EXPECT_EQ(TextOf(control), Wide(description.text));
+  };
+  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    expectAt(form1_->text1(field), form1::Text1(field));
+    expectAt(form1_->label1(field), form1::Label1(field));
+  }
+  expectAt(form1_->command1(), form1::Command1());
+  expectAt(form1_->command2(), form1::Command2());
+}
+
+TEST_F(Form1Win32Test, TheFrameOpensAtItsPlaceAndCanNeitherBeResizedNorMaximised) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(form1_->hwnd(), GWL_STYLE));
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  RECT frame;
+  GetWindowRect(form1_->hwnd(), &frame);
+  EXPECT_EQ(frame.left, ScaledTwips(form1::kOpeningPosition.x, form1_->dpi()));
+  EXPECT_EQ(frame.top, ScaledTwips(form1::kOpeningPosition.y, form1_->dpi()));
+  EXPECT_EQ(TextOf(form1_->hwnd()), Wide(form1::kTitle));
+}
+
+TEST_F(Form1Win32Test, EachLabelIsCreatedJustBeforeItsTextBox) {
+  // The z-order, from which screen readers name each edit by its caption.
+  const std::vector<HWND> expected = {form1_->label1(kAmountField),
+                                      form1_->text1(kAmountField),
+                                      form1_->label1(kHalfLifeField),
+                                      form1_->text1(kHalfLifeField),
+                                      form1_->label1(kElapsedTimeField),
+                                      form1_->text1(kElapsedTimeField),
+                                      form1_->command1(),
+                                      form1_->command2()};
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(form1_->hwnd(), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  EXPECT_EQ(children, expected);
+  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    EXPECT_EQ(ClassOf(form1_->label1(field)), "Static");
+    EXPECT_EQ(ClassOf(form1_->text1(field)), "Edit");
+  }
+  EXPECT_EQ(ClassOf(form1_->command1()), "Button");
+  // No control answers to IDOK or IDCANCEL, which Enter and Escape send.
+  for (const HWND child : children) {
+    EXPECT_NE(GetDlgCtrlID(child), IDOK);
+    EXPECT_NE(GetDlgCtrlID(child), IDCANCEL);
+  }
+}
+
+TEST_F(Form1Win32Test, ControlStyles) {
+  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    const auto edit = static_cast<DWORD>(GetWindowLongPtrW(form1_->text1(field), GWL_STYLE));
+    EXPECT_TRUE(edit & ES_AUTOHSCROLL);
+    EXPECT_FALSE(edit & (ES_MULTILINE | ES_NUMBER | ES_READONLY));
+    EXPECT_GE(SendMessageW(form1_->text1(field), EM_GETLIMITTEXT, 0, 0), 0x7FFF'FFFE);
+    const auto label = static_cast<DWORD>(GetWindowLongPtrW(form1_->label1(field), GWL_STYLE));
+    EXPECT_EQ(label & SS_TYPEMASK, static_cast<DWORD>(SS_CENTER));
+    EXPECT_FALSE(label & WS_TABSTOP);
+  }
+  for (const HWND button : {form1_->command1(), form1_->command2()}) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE));
+    EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));  // not a default button
+  }
+}
+
+TEST_F(Form1Win32Test, TabAndShiftTabVisitTheFiveControlsInOrder) {
+  const std::vector<HWND> order = {form1_->text1(kAmountField), form1_->text1(kHalfLifeField),
+                                   form1_->text1(kElapsedTimeField), form1_->command1(),
+                                   form1_->command2()};
+  EXPECT_EQ(GetFocus(), order.front());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const HWND next = order[(i + 1) % order.size()];
+    EXPECT_EQ(GetNextDlgTabItem(form1_->hwnd(), order[i], FALSE), next) << i;
+    EXPECT_EQ(GetNextDlgTabItem(form1_->hwnd(), next, TRUE), order[i]) << i;
+  }
+  // Tab through the loop, as the keyboard sends it.
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), order[i % order.size()]) << i;
+  }
+}
+
+TEST_F(Form1Win32Test, EnterAndEscapeInAFieldDoNothing) {
+  const auto before = Fields();
+  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    SetFocus(form1_->text1(field));
+    PressKey(VK_RETURN);
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(Fields(), before);
+    EXPECT_TRUE(IsWindowVisible(form1_->hwnd()));
+  }
+  // Escape on a button does nothing either.
+  SetFocus(form1_->command2());
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(Fields(), before);
+  EXPECT_TRUE(IsWindowVisible(form1_->hwnd()));
+}
+
+TEST_F(Form1Win32Test, EnterAndSpaceOnAFocusedButtonPressOnlyThatButton) {
+  struct Row {
+    WPARAM key;
+    bool command1;
+  };
+  for (const Row row :
+       {Row{VK_RETURN, true}, Row{VK_RETURN, false}, Row{VK_SPACE, true}, Row{VK_SPACE, false}}) {
+    SCOPED_TRACE(std::to_string(row.key) + (row.command1 ? " Command1" : " Command2"));
+    SetField(kAmountField, L"25");
+    SetField(kHalfLifeField, L"5730");
+    SetField(kElapsedTimeField, L"5730");
+    SetFocus(row.command1 ? form1_->command1() : form1_->command2());
+    PressKey(row.key);
+    if (row.command1) {
+      EXPECT_EQ(Fields(), (std::vector<std::wstring>{L"25", L"5730", L"11460"}));
+    } else {
+      EXPECT_EQ(Fields(), (std::vector<std::wstring>{L"50", L"5730", L"5730"}));
+    }
+  }
+}
+
+struct CommandCase {
+  const char* name;
+  bool command1;
+  std::vector<std::wstring> before;
+  std::vector<std::wstring> after;
+};
+
+TEST_F(Form1Win32Test, ClicksRunTheirCommandsOnTheFields) {
+  const std::wstring typeMismatch = Description16(Kind::TypeMismatch);
+  const std::wstring loneSurrogate =
+      L"1\xD800"
+      L"2";
+  const CommandCase cases[] = {
+      {"one half-life", false, {L"100", L"5730", L"5730"}, {L"50", L"5730", L"5730"}},
+      {"a quarter left", true, {L"25", L"5730", L"5730"}, {L"25", L"5730", L"11460"}},
+      {"a tenth left", true, {L"10", L"5730", L"0"}, {L"10", L"5730", L"19034.65"}},
+      {"full-width digits", true, {L"１２．５", L"8", L"0"}, {L"１２．５", L"8", L"24"}},
+      {"a lone surrogate is no number",
+       true,
+       {loneSurrogate, L"5730", L"0"},
+       {loneSurrogate, L"5730", typeMismatch}},
+      {"a lone low surrogate", false, {L"0", L"\xDC00", L"0"}, {typeMismatch, L"\xDC00", L"0"}},
+      {"a surrogate pair is text, not a number",
+       false,
+       {L"0", L"5730", L"\xD83D\xDE00"},
+       {typeMismatch, L"5730", L"\xD83D\xDE00"}},
+      {"zero half-life",
+       false,
+       {L"0", L"0", L"5730"},
+       {Description16(Kind::DivisionByZero), L"0", L"5730"}},
+      {"a description read back",
+       true,
+       {typeMismatch, L"5730", L"0"},
+       {typeMismatch, L"5730", typeMismatch}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+      SetField(field, c.before[field]);
+    }
+    Click(c.command1 ? form1_->command1() : form1_->command2());
+    EXPECT_EQ(Fields(), c.after);
+  }
+}
+
+TEST_F(Form1Win32Test, AFieldSetByACommandShowsTheStartOfItsText) {
+  // The output field scrolled to the end of a long text first.
+  const HWND output = form1_->text1(kElapsedTimeField);
+  for (const Kind kind : {Kind::TypeMismatch, Kind::InvalidArgument}) {
+    SetField(kElapsedTimeField, std::wstring(200, L'8'));
+    SetFocus(output);
+    SendMessageW(output, EM_SETSEL, 200, 200);
+    SendMessageW(output, EM_SCROLLCARET, 0, 0);
+    ASSERT_GT(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SetFocus(form1_->command1());
+    SetField(kAmountField, kind == Kind::TypeMismatch ? L"abc" : L"0");
+    Click(form1_->command1());
+    Pump();
+    EXPECT_EQ(Field(kElapsedTimeField), Description16(kind));
+    DWORD start = 1, end = 1;
+    SendMessageW(output, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    EXPECT_EQ(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0), 0);  // the first character
+  }
+}
+
+TEST_F(Form1Win32Test, EachFailureDescriptionFitsTheEditWholly) {
+  for (const FieldIndex field : {kAmountField, kElapsedTimeField}) {  // the output fields
+    const HWND edit = form1_->text1(field);
+    RECT format;
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    for (const Kind kind : kAllKinds) {
+      const std::wstring text = Description16(kind);
+      SIZE size;
+      ASSERT_TRUE(GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size));
+      EXPECT_LE(size.cx, format.right - format.left)
+          << Description(kind) << " at " << form1_->dpi() << " dpi";
+    }
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+  }
+}
+
+// Win events received on this thread.
+std::vector<std::pair<DWORD, HWND>> g_events;
+void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
+                          DWORD) {
+  if (object == OBJID_CLIENT && child == CHILDID_SELF) g_events.emplace_back(event, hwnd);
+}
+
+TEST_F(Form1Win32Test, ScreenReadersAreToldOfTheResult) {
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, RecordEvent,
+      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  g_events.clear();
+  Click(form1_->command2());
+  const auto told = [&](DWORD event) {
+    for (const auto& [e, hwnd] : g_events) {
+      if (e == event && hwnd == form1_->text1(kAmountField)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return told(EVENT_OBJECT_VALUECHANGE); }));
+  EXPECT_TRUE(PumpUntil([&] { return told(EVENT_OBJECT_LIVEREGIONCHANGED); }));
+  UnhookWinEvent(hook);
+}
+
+TEST_F(Form1Win32Test, TheFocusIsKeptOverMinimiseAndRestore) {
+  for (const HWND control : {form1_->command2(), form1_->text1(kHalfLifeField)}) {
+    SetFocus(control);
+    // As the title bar's button and the taskbar do.
+    SendMessageW(form1_->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(form1_->hwnd()) != FALSE; }));
+    SendMessageW(form1_->hwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    SetForegroundWindow(form1_->hwnd());
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == control; }))
+        << GetFocus() << " active " << GetActiveWindow() << " fg " << GetForegroundWindow()
+        << " hwnd " << form1_->hwnd() << " control " << control;
+    EXPECT_EQ(Fields(), (std::vector<std::wstring>{L"100", L"5730", L"5730"}));
+  }
+}
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+bool InstalledWithShiftJis(const std::wstring& face) {
+  LOGFONTW query{};
+  query.lfCharSet = SHIFTJIS_CHARSET;
+  face.copy(query.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  const HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+TEST_F(Form1Win32Test, TheFontIsTheFirstInstalledFaceOfTheListAt12Points) {
+  bool chosen = false;
+  for (const std::string_view face : form1::kFontFaces) {
+    if (Wide(face) == form1_->fontFace()) {
+      chosen = true;
+      break;
+    }
+    EXPECT_FALSE(InstalledWithShiftJis(Wide(face))) << face << " is installed and earlier";
+  }
+  EXPECT_TRUE(chosen) << "no face of the list is installed";
+
+  LOGFONTW font{};
+  ASSERT_EQ(GetObjectW(form1_->font(), sizeof font, &font), static_cast<int>(sizeof font));
+  EXPECT_EQ(font.lfHeight, -MulDiv(form1::kFontPointSize, static_cast<int>(form1_->dpi()), 72));
+  EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+  EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+  // What GDI realises: that face, proportional.
+  const HDC dc = GetDC(form1_->hwnd());
+  const HGDIOBJ old = SelectObject(dc, form1_->font());
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(form1_->hwnd(), dc);
+  EXPECT_EQ(std::wstring(face), form1_->fontFace());
+  EXPECT_TRUE(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH);  // set means variable pitch
+  EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET);
+
+  for (HWND child = GetWindow(form1_->hwnd(), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), form1_->font());
+  }
+}
+
+TEST_F(Form1Win32Test, ADpiChangeLaysTheWindowOutAgain) {
+  const UINT original = form1_->dpi();
+  for (const UINT dpi : {144u, 192u, original}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested;
+    GetWindowRect(form1_->hwnd(), &suggested);
+    SendMessageW(form1_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(form1_->dpi(), dpi);
+    RECT frame;
+    GetWindowRect(form1_->hwnd(), &frame);
+    EXPECT_EQ(frame.left, suggested.left);
+    EXPECT_EQ(frame.top, suggested.top);
+    // Only a real move to another monitor changes the title bar's own size,
+    // so the client area is exact at the window's real DPI only.
+    if (dpi == original) {
+      RECT client;
+      GetClientRect(form1_->hwnd(), &client);
+      EXPECT_EQ(client.right, ScaledTwips(form1::kClientSize.width, dpi));
+      EXPECT_EQ(client.bottom, ScaledTwips(form1::kClientSize.height, dpi));
+    }
+    const RECT button = ClientRectOf(form1_->command2());
+    EXPECT_EQ(button.left, ScaledTwips(form1::Command2().bounds.left, dpi));
+    EXPECT_EQ(button.bottom, ScaledTwips(form1::Command2().bounds.bottom(), dpi));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form1_->text1(kAmountField), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(form1::kFontPointSize, static_cast<int>(dpi), 72));
+  }
+}
+
+TEST(TwipsToPixelsTest, RoundsAsMulDivDoes) {
+  for (const UINT dpi : {96u, 120u, 144u, 168u, 192u, 240u, 288u}) {
+    for (int twips = -3000; twips <= 7000; ++twips) {
+      ASSERT_EQ(TwipsToPixels(twips, static_cast<int>(dpi)), ScaledTwips(twips, dpi))
+          << twips << " twips at " << dpi;
+    }
+  }
+}
+
+struct Utf16Case {
+  const char* name;
+  std::wstring utf16;
+  std::string utf8;
+};
+
+TEST(Utf16TextTest, ConvertsValidTextAndMakesInvalidTextNoNumber) {
+  const std::string invalid(kInvalidUtf16Text);
+  const Utf16Case cases[] = {
+      {"empty", L"", ""},
+      {"ASCII", L"5730", "5730"},
+      {"full-width", L"１２．５", "１２．５"},
+      {"a description", Description16(Kind::Overflow), std::string(Description(Kind::Overflow))},
+      {"a surrogate pair", L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+      {"a lone high surrogate between digits",
+       L"1\xD800"
+       L"2",
+       invalid},
+      {"a lone high surrogate at the end", L"12\xD800", invalid},
+      {"a lone low surrogate",
+       L"\xDC00"
+       L"12",
+       invalid},
+      {"a pair the wrong way round", L"\xDE00\xD83D", invalid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8);
+    if (c.utf8 != invalid) {
+      EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
+    }
+  }
+  EXPECT_EQ(Utf8ToUtf16("1\xFF"
+                        "2"),
+            L"1\uFFFD2");  // invalid UTF-8, which no command writes
+}
+
+}  // namespace
+}  // namespace decay
