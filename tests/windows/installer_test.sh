@@ -7,6 +7,9 @@
 # Runs in the Wine session (tests/windows/wine_session.sh), holding its display.
 # Needs: wine, xdotool, wmctrl, x11-utils, unzip, locales-all.
 set -euo pipefail
+# Wine names files on Linux in the locale's character set: in a UTF-8 one the
+# shortcut's Japanese name is the title's bytes here (and sort's order fixed).
+export LC_ALL=C.UTF-8
 wine_run=$1
 state_dir=$2
 setup=$3
@@ -57,7 +60,12 @@ snapshot() {  # snapshot NAME: the prefix's files and the installed programs' en
   { reg_query "$uninstall_key" || true; } | { grep -F '\' || true; } | sort >"$work/$1.entries"
   reg_value "$pending_key" PendingFileRenameOperations >"$work/$1.pending"
 }
-seconds_since() { echo "$(date +%s.%N) - $1" | bc | xargs printf '%.2f'; }
+# now, and the seconds since a now
+now() { date +%s%N; }
+seconds_since() {
+  local centiseconds=$((($(now) - $1) / 10000000))
+  printf '%d.%02d' $((centiseconds / 100)) $((centiseconds % 100))
+}
 # Files of the folder, one a line.
 listing() { if [ -d "$1" ]; then (cd "$1" && find . -mindepth 1 | sed 's|^\./||' | sort); fi; }
 installed_files=$(printf '%s\n' LICENSE.txt decay-calc.exe uninstall.exe)
@@ -73,7 +81,7 @@ uninstall_as_the_entry_names_it() {
   uninstaller=${uninstaller%\"}
   folder=$(wine_path "$(reg_value "$entry" InstallLocation)")
   uninstall_status=0
-  start=$(date +%s.%N)
+  start=$(now)
   "$wine_run" "$uninstaller" /S || uninstall_status=$?
   deadline=$(($(date +%s) + uninstall_seconds))
   while [ "$(date +%s)" -lt "$deadline" ]; do
@@ -123,7 +131,7 @@ snapshot before
 trap 'remove_any_install; rm -rf "$work"' EXIT
 
 # --- A silent install, as an administrator deploys it.
-start=$(date +%s.%N)
+start=$(now)
 status=0
 "$wine_run" "$setup" /S || status=$?
 echo "install took $(seconds_since "$start") s"

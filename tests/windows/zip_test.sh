@@ -28,7 +28,7 @@ check "the program is the built one" yes "$(yes_if cmp -s "$program" "$work/deca
 check "the licence is the project's" yes "$(yes_if cmp -s "$source_dir/LICENSE" "$work/LICENSE.txt")"
 
 readme=$work/README.txt
-check "read-me starts with a UTF-8 byte-order mark" efbbbf "$(head -c 3 "$readme" | xxd -p)"
+check "read-me starts with a UTF-8 byte-order mark" efbbbf "$(od -An -tx1 -N3 "$readme" | tr -d ' ')"
 check "read-me is valid UTF-8" yes "$(yes_if iconv -f UTF-8 -t UTF-8 "$readme" -o /dev/null)"
 check "every line of the read-me ends in CRLF" "$(wc -l <"$readme")" \
   "$(grep -c $'\r$' "$readme" || true)"
