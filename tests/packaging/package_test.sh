@@ -75,7 +75,9 @@ install)
   source "$here/../e2e/x_session.sh"
   start_x_session 1024x768
   unset QT_QPA_PLATFORM
-  /usr/bin/decay-calc &
+  # In a UTF-8 locale, as a desktop session has: in the C locale Qt writes the
+  # title's WM_NAME in Latin-1, and xdotool does not find it.
+  LC_ALL=C.UTF-8 /usr/bin/decay-calc &
   x_session_pids=("$!" "${x_session_pids[@]}")
   window=$(timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
   check "installed program maps its window" yes "$([ -n "$window" ] && echo yes || echo no)"
