@@ -60,7 +60,7 @@ snapshot() {  # snapshot NAME: the prefix's files and the installed programs' en
   { reg_query "$uninstall_key" || true; } | { grep -F '\' || true; } | sort >"$work/$1.entries"
   reg_value "$pending_key" PendingFileRenameOperations >"$work/$1.pending"
 }
-# now, and the seconds since a now
+# Times: now in nanoseconds, and the seconds since such a time.
 now() { date +%s%N; }
 seconds_since() {
   local centiseconds=$((($(now) - $1) / 10000000))
