@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Checks the installer's own executable: a 64-bit Windows program whose
 version resource, in Japanese, gives the product (the window's title), its
-version "1.00" (1.0.0.0) and its publisher, as Explorer's properties show them.
+version "1.00" (1.0.0.0) and its publisher, as Explorer's properties show them,
+and whose manifest makes Windows ask for administrator rights (UAC) before it
+starts: Wine runs every program as an administrator and shows no such prompt.
 
 Usage: check_installer.py SETUP.EXE SOURCE-DIR PUBLISHER
 """
@@ -12,6 +14,7 @@ import unittest
 import pefile
 
 LANG_JAPANESE = 0x0411
+RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
 
 setup_path = ""
 source_dir = ""
@@ -33,6 +36,19 @@ class InstallerTest(unittest.TestCase):
                          pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"])
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem,
                          pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
+
+    def test_manifest_asks_for_administrator_rights(self):
+        manifests = []
+        for kind in self.pe.DIRECTORY_ENTRY_RESOURCE.entries:
+            if kind.id != RT_MANIFEST:
+                continue
+            for name in kind.directory.entries:
+                for language in name.directory.entries:
+                    entry = language.data.struct
+                    manifests.append(self.pe.get_data(entry.OffsetToData, entry.Size))
+        self.assertEqual(len(manifests), 1)
+        self.assertIn('<requestedExecutionLevel level="requireAdministrator"',
+                      manifests[0].decode("utf-8"))
 
     def test_version_numbers(self):
         fixed = self.pe.VS_FIXEDFILEINFO[0]
