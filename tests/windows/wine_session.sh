@@ -45,7 +45,8 @@ start_session() {
   read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
   rm -f "$fifo"
   export DISPLAY=":$display"
-  setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
+  # Its log goes into the state folder, not HOME.
+  XDG_CACHE_HOME="$state_dir/cache" setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
   echo $! >>"$pids_file"
   local ready=no
   for _ in $(seq 100); do
