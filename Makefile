@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows test-windows bench-windows
+.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows
 
 all: build
 
@@ -71,6 +71,13 @@ windows:
 	scripts/install-deps.sh windows
 	$(WINDOWS_CONFIGURE)
 	cmake --build $(WINDOWS_DIR) --target decay-calc
+
+# Its installer and portable zip, in $(WINDOWS_DIR):
+# decay-calc-1.00-setup.exe and decay-calc-1.00-win64.zip.
+windows-package:
+	scripts/install-deps.sh windows windows-package
+	$(WINDOWS_CONFIGURE)
+	cmake --build $(WINDOWS_DIR) --target windows-package
 
 # Its tests, run under Wine in one session of Xvfb, openbox and a warm
 # wineserver per Wine prefix (in $(WINDOWS_DIR)/wine).

@@ -7,6 +7,7 @@
 #   screenshot  taking the README's screenshot (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
+#   windows-package  the Windows program's installer and zip (with windows)
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
 set -euo pipefail
@@ -32,10 +33,15 @@ packages_for() {
       packages_for e2e
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
            python3-pefile googletest fonts-ipafont-gothic ;;
+    windows-package)
+      echo nsis zip ;;
     test)
       packages_for run
       packages_for e2e
       packages_for windows
+      # Building the Windows installer and zip, and unpacking the zip.
+      packages_for windows-package
+      echo unzip
       # A locale with a decimal comma, to show that no number depends on it.
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
       # The benchmarks' start-up timer, and make lint.

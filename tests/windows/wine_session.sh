@@ -66,7 +66,10 @@ start_session() {
     WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >/dev/null 2>&1
     if [ ! -f "$state_dir/prefix-$dpi/system.reg" ]; then
       echo "making the Wine prefix for $dpi dpi"
-      DECAY_WINE_DPI=$dpi "$wine_run" wineboot --init </dev/null >/dev/null 2>&1 &
+      # Wine makes a missing prefix by itself; "wineboot --init" on top would
+      # run the start-up twice and leave two services.exe, after which every
+      # COM call (a shortcut made by the installer, say) waits 10 s for RpcSs.
+      DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >/dev/null 2>&1 &
       making+=($!)
     fi
   done

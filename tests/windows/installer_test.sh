@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The installer under Wine, used as a Windows user would: a silent install, the
+# program started from its Start-menu shortcut, a second install over the
+# first and one into another folder, and the uninstaller run as the list of
+# installed programs names it. The Wine prefix is left as it was found.
+# Usage: installer_test.sh WINE-RUN WINE-STATE-DIR SETUP.EXE ZIP PROGRAM.EXE SOURCE-DIR PUBLISHER
+# Runs in the Wine session (tests/windows/wine_session.sh), holding its display.
+# Needs: wine, xdotool, wmctrl, x11-utils, unzip, locales-all.
+set -euo pipefail
+# Wine names files on Linux in the locale's character set: in a UTF-8 one the
+# shortcut's Japanese name is the title's bytes here (and sort's order fixed).
+export LC_ALL=C.UTF-8
+wine_run=$1
+state_dir=$2
+setup=$3
+zip=$4
+program=$5
+source_dir=$6
+publisher=$7
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+DISPLAY=$(cat "$state_dir/display")
+export DISPLAY
+
+title=$(sed -n 's/.*kTitle = "\([^"]*\)".*/\1/p' "$source_dir/window/form1_layout.h")
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entry="$uninstall_key\\decay-calc"
+pending_key='HKLM\System\CurrentControlSet\Control\Session Manager'
+# How long the uninstaller, which returns at once, may take to finish.
+uninstall_seconds=30
+
+failures=0
+check() {  # check WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+yes_if() { if "$@"; then echo yes; else echo no; fi; }
+
+wine_path() { "$wine_run" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+drive_c=$(wine_path 'C:\')
+programs=$(wine_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
+default_folder=$(wine_path 'C:\Program Files\decay-calc')
+shortcut="$programs/$title.lnk"
+
+# reg writes to a pipe in its locale's OEM code page: under a Japanese locale
+# that is Shift-JIS, which holds the title; C.UTF-8 would give "?" for it.
+reg_query() { LC_ALL=ja_JP.UTF-8 "$wine_run" reg query "$@" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r'; }
+reg_value() {  # reg_value KEY NAME: the value's data, empty if there is none
+  { reg_query "$1" /v "$2" || true; } | sed -n "s/^    $2    REG_[A-Z_]*    //p"
+}
+entries_named_by_title() {
+  { reg_query "$uninstall_key" /s || true; } | grep -cxF "    DisplayName    REG_SZ    $title" || true
+}
+snapshot() {  # snapshot NAME: the prefix's files and the installed programs' entries
+  (cd "$drive_c" && find . -mindepth 1 | sort) >"$work/$1.files"
+  { reg_query "$uninstall_key" || true; } | { grep -F '\' || true; } | sort >"$work/$1.entries"
+  reg_value "$pending_key" PendingFileRenameOperations >"$work/$1.pending"
+}
+# Times: now in nanoseconds, and the seconds since such a time.
+now() { date +%s%N; }
+seconds_since() {
+  local centiseconds=$((($(now) - $1) / 10000000))
+  printf '%d.%02d' $((centiseconds / 100)) $((centiseconds % 100))
+}
+# Files of the folder, one a line.
+listing() { if [ -d "$1" ]; then (cd "$1" && find . -mindepth 1 | sed 's|^\./||' | sort); fi; }
+installed_files=$(printf '%s\n' LICENSE.txt decay-calc.exe uninstall.exe)
+
+# The uninstaller, as the entry names it, silently: it copies itself to the
+# Temp folder, starts that copy and returns at once, so its work is polled
+# for. Sets uninstall_status; fails if the files, the folder, the shortcut or
+# the entry are still there after the time limit.
+uninstall_as_the_entry_names_it() {
+  local uninstaller folder deadline start
+  uninstaller=$(reg_value "$entry" UninstallString)
+  uninstaller=${uninstaller#\"}
+  uninstaller=${uninstaller%\"}
+  folder=$(wine_path "$(reg_value "$entry" InstallLocation)")
+  uninstall_status=0
+  start=$(now)
+  "$wine_run" "$uninstaller" /S || uninstall_status=$?
+  deadline=$(($(date +%s) + uninstall_seconds))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    if [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && [ -z "$(reg_value "$entry" DisplayName)" ]
+    then
+      echo "removal took $(seconds_since "$start") s"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The uninstaller's copy asks to be deleted at the next start of Windows
+# (PendingFileRenameOperations). Once it has ended, that is done here: the
+# copies in the Temp folder go, and the pending renames if they name nothing
+# else. (wineboot -r would do them, but it starts a second services.exe beside
+# the session's, after which every COM call waits 10 s for RpcSs.)
+temp_folder=$(wine_path "$("$wine_run" cmd /c echo '%TEMP%' | tr -d '\r')")
+remove_uninstaller_copies() {
+  local deadline pending entry others=no
+  deadline=$(($(date +%s) + uninstall_seconds))
+  while "$wine_run" winedbg --command 'info proc' 2>/dev/null | grep -q "'Un.exe'"; do
+    [ "$(date +%s)" -lt "$deadline" ] || break
+    sleep 0.2
+  done
+  rm -rf "${temp_folder:?}"/~nsu*.tmp
+  pending=$(reg_value "$pending_key" PendingFileRenameOperations)
+  [ -n "$pending" ] || return 0
+  while read -r entry; do
+    [[ -z "$entry" || "$entry" =~ ^'\??\'.*'\~nsu'[0-9]+'.tmp'('\'[^\\]+)?$ ]] || others=yes
+  done < <(sed 's/\\0/\n/g' <<<"$pending")
+  [ "$others" = yes ] ||
+    "$wine_run" reg delete "$pending_key" /v PendingFileRenameOperations /f >/dev/null
+}
+
+# What a failed or interrupted run left installed.
+remove_any_install() {
+  [ -n "$(reg_value "$entry" UninstallString)" ] || return 0
+  echo "removing an install left in the prefix"
+  uninstall_as_the_entry_names_it || true
+  remove_uninstaller_copies
+}
+remove_any_install
+remove_uninstaller_copies
+snapshot before
+trap 'remove_any_install; rm -rf "$work"' EXIT
+
+# --- A silent install, as an administrator deploys it.
+start=$(now)
+status=0
+"$wine_run" "$setup" /S || status=$?
+echo "install took $(seconds_since "$start") s"
+check "setup.exe /S exits with 0" 0 "$status"
+check "installed files" "$installed_files" "$(listing "$default_folder")"
+check "installed program is the built one" yes \
+  "$(yes_if cmp -s "$program" "$default_folder/decay-calc.exe")"
+cp "$default_folder/decay-calc.exe" "$work/installed.exe"
+check "Start-menu shortcut named with the window's title" yes "$(yes_if [ -f "$shortcut" ])"
+check "uninstall entry's DisplayName" "$title" "$(reg_value "$entry" DisplayName)"
+check "uninstall entry's DisplayVersion" 1.00 "$(reg_value "$entry" DisplayVersion)"
+check "uninstall entry's DisplayIcon" '"C:\Program Files\decay-calc\decay-calc.exe",0' \
+  "$(reg_value "$entry" DisplayIcon)"
+check "uninstall entry's Publisher" "$publisher" "$(reg_value "$entry" Publisher)"
+# Wine's own list of installed programs (its appwiz.cpl) shows the title.
+check "the list of installed programs names it" "decay-calc|||$title" \
+  "$(LC_ALL=ja_JP.UTF-8 "$wine_run" uninstaller --list 2>/dev/null | iconv -f CP932 -t UTF-8 |
+     tr -d '\r' | grep '^decay-calc|' || true)"
+# In KB, as the list of programs shows it.
+estimated=$(($(reg_value "$entry" EstimatedSize)))
+folder_kb=$(($(cat "$default_folder"/* | wc -c) / 1024))
+check "uninstall entry's EstimatedSize is the folder's size in KB" "$folder_kb" "$estimated"
+
+# --- The program, started from the shortcut, maps its window.
+"$wine_run" start /wait /unix "$shortcut" &
+started=$!
+# xdotool takes a regular expression: the title's "(^^;)" would be one.
+window=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name "^${title%%(*}" || true)
+if [ -n "$window" ]; then
+  check "the shortcut starts the program: its window's title" "$title" \
+    "$(xdotool getwindowname "$window")"
+  check "its window is mapped" IsViewable "$(xwininfo -id "$window" | sed -n 's/.*Map State: //p')"
+  wmctrl -i -c "$window"
+else
+  check "the shortcut starts the program, whose window is mapped" yes no
+fi
+status=0
+timeout 20 tail --pid="$started" -f /dev/null || kill "$started" 2>/dev/null || true
+wait "$started" || status=$?
+check "closing the window ends the program with 0" 0 "$status"
+
+# --- Installing again, over the copy in place and then into another folder,
+# leaves one install.
+"$wine_run" "$setup" /S || true
+check "installing again: files" "$installed_files" "$(listing "$default_folder")"
+check "installing again: one uninstall entry" 1 "$(entries_named_by_title)"
+# A file of the user's own in the first folder stays: the earlier copy's
+# uninstaller removes only what was installed.
+users_file=メモ.txt
+echo memo >"$default_folder/$users_file"
+other_folder_windows='C:\decay-calc-elsewhere'
+other_folder=$(wine_path "$other_folder_windows")
+# /D= comes last and is never quoted.
+"$wine_run" "$setup" /S "/D=$other_folder_windows" || true
+check "installing elsewhere: the first copy is gone, the user's file stays" "$users_file" \
+  "$(listing "$default_folder")"
+rm -f "$default_folder/$users_file"
+rmdir "$default_folder" 2>/dev/null || true
+check "installing elsewhere: files" "$installed_files" "$(listing "$other_folder")"
+check "installing elsewhere: one uninstall entry" 1 "$(entries_named_by_title)"
+check "installing elsewhere: the entry's InstallLocation" "$other_folder_windows" \
+  "$(reg_value "$entry" InstallLocation)"
+
+# --- The uninstaller, as the list of installed programs runs it.
+check "UninstallString is the quoted uninstaller" "\"$other_folder_windows\\uninstall.exe\"" \
+  "$(reg_value "$entry" UninstallString)"
+removed=no
+uninstall_as_the_entry_names_it && removed=yes
+check "uninstalling removes the files, the folder, the shortcut and the entry" yes "$removed"
+check "uninstall.exe /S exits with 0" 0 "$uninstall_status"
+
+# --- The prefix as it was found.
+remove_uninstaller_copies
+snapshot after
+check "no file left in the prefix, none removed" "" \
+  "$(diff "$work/before.files" "$work/after.files" | grep '^[<>]' || true)"
+check "the same installed programs' entries" "" \
+  "$(diff "$work/before.entries" "$work/after.entries" | grep '^[<>]' || true)"
+check "the same pending renames" "$(cat "$work/before.pending")" "$(cat "$work/after.pending")"
+
+# --- The zip's program is the one that the installer installs.
+unzip -q -d "$work/zip" "$zip" decay-calc.exe
+check "the zip's program is the installed one" yes \
+  "$(yes_if cmp -s "$work/installed.exe" "$work/zip/decay-calc.exe")"
+
+[ "$failures" -eq 0 ]

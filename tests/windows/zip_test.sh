@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The portable zip: exactly the program, the licence and a Japanese read-me
+# that Notepad shows right, all at the top of the archive.
+# Usage: zip_test.sh ZIP PROGRAM.EXE SOURCE-DIR
+# Needs: unzip.
+set -euo pipefail
+zip=$1
+program=$2
+source_dir=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+check() {  # check WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+yes_if() { if "$@"; then echo yes; else echo no; fi; }
+
+check "files in the zip" "$(printf '%s\n' LICENSE.txt README.txt decay-calc.exe)" \
+  "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
+unzip -q -d "$work" "$zip"
+check "the program is the built one" yes "$(yes_if cmp -s "$program" "$work/decay-calc.exe")"
+check "the licence is the project's" yes "$(yes_if cmp -s "$source_dir/LICENSE" "$work/LICENSE.txt")"
+
+readme=$work/README.txt
+check "read-me starts with a UTF-8 byte-order mark" efbbbf "$(od -An -tx1 -N3 "$readme" | tr -d ' ')"
+check "read-me is valid UTF-8" yes "$(yes_if iconv -f UTF-8 -t UTF-8 "$readme" -o /dev/null)"
+check "every line of the read-me ends in CRLF" "$(wc -l <"$readme")" \
+  "$(grep -c $'\r$' "$readme" || true)"
+# What it must tell: how to start the program, the three fields by their
+# captions, that it needs no installation and writes nothing.
+for needed in decay-calc.exe 物質の量（パーセンテージ） 半減期 経過時間 インストールは要りません \
+              ファイルもレジストリも書かず; do
+  check "read-me mentions $needed" yes "$(yes_if grep -qF "$needed" "$readme")"
+done
+
+[ "$failures" -eq 0 ]
