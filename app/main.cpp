@@ -4,6 +4,7 @@
 
 #include "form1.h"
 #include "japanese_translation.h"
+#include "wayland_fixed_size.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ int main(int argc, char* argv[]) {
   char programName[] = DECAY_PROGRAM_NAME;
   char* qtArgv[] = {programName, nullptr};
   int qtArgc = 1;
-  QApplication application(qtArgc, qtArgv);
+  decay::PreferX11WhenBothAreThere();
+  decay::WaylandSafeApplication application(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral(DECAY_PROGRAM_NAME));
   QApplication::setApplicationVersion(QStringLiteral(DECAY_VERSION_TEXT));
   decay::InstallJapaneseTranslation(application);

@@ -8,6 +8,7 @@
 #include "form1_layout.h"
 #include "qt_twips.h"
 #include "text_box_fields.h"
+#include "wayland_fixed_size.h"
 #include "window_font.h"
 #include "window_icon.h"
 
@@ -56,6 +57,7 @@ Form1::Form1(QWidget* parent)
   setWindowIcon(WindowIcon());
   setFont(WindowFont());
   setFixedSize(ToQSize(form1::kClientSize));
+  KeepFixedSizeOnWayland(this);
   move(ToQPoint(form1::kOpeningPosition));
 
   // Created in the order of keyboard focus: the text boxes, then the labels
