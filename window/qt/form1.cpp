@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <limits>
 
+#include "form1_accessibility.h"
 #include "form1_layout.h"
 #include "qt_twips.h"
 #include "text_box_fields.h"
@@ -53,6 +54,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  InstallForm1Accessibility();
   setWindowTitle(ToQString(form1::kTitle));
   setWindowIcon(WindowIcon());
   setFont(WindowFont());

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "field_commands.h"
+#include "form1_accessibility.h"
 
 namespace decay {
 
@@ -20,6 +21,7 @@ class TextBoxFields final : public FieldArray {
   void SetText(FieldIndex index, std::string_view text) override {
     textBoxes_.at(index)->setText(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    AnnounceFieldText(textBoxes_.at(index));
   }
 
  private:
