@@ -97,7 +97,6 @@ void InstallForm1Accessibility() {
 }
 
 void AnnounceFieldText(const QLineEdit* field) {
-  if (!QAccessible::isActive()) return;
   auto* form1 =
       dynamic_cast<Form1Accessible*>(QAccessible::queryAccessibleInterface(field->window()));
   if (form1 == nullptr) return;

@@ -18,8 +18,9 @@ namespace decay {
 // Call before Form1 is created.
 void InstallForm1Accessibility();
 
-// Called where a command has set the field's text; costs nothing when no
-// assistive technology is listening.
+// Called where a command has set the field's text. The notification keeps the
+// text; the event that makes it heard goes out only while an assistive
+// technology listens.
 void AnnounceFieldText(const QLineEdit* field);
 
 }  // namespace decay
