@@ -3,6 +3,8 @@
 # that are missing. Usage: scripts/install-deps.sh GROUP...
 #   run   building and running the program
 #   e2e   driving the program in a real X server, as a person would
+#   desktops  the same under a Wayland compositor, and through the accessibility
+#         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
 #   screenshot  taking the README's screenshot (includes e2e)
 #   test  building and passing the tests, benchmarks and lint (includes all the above
@@ -13,9 +15,18 @@ packages_for() {
   case "$1" in
     run)
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
-           fonts-ipafont-gothic ;;
+           fonts-ipafont-gothic
+      # Qt's window-system interface, for the window's size on Wayland.
+      echo qt6-base-private-dev ;;
     e2e)
       echo xvfb openbox xdotool xclip wmctrl x11-utils ;;
+    desktops)
+      packages_for e2e
+      # A Wayland compositor on the X server, Qt's Wayland plugin, the
+      # compositor's screenshots read back.
+      echo weston qt6-wayland imagemagick
+      # The accessibility bus, its Python client, and a screen reader.
+      echo dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca ;;
     package)
       packages_for run
       echo dpkg-dev ;;
@@ -25,6 +36,7 @@ packages_for() {
     test)
       packages_for run
       packages_for e2e
+      packages_for desktops
       # A locale with a decimal comma, to show that no number depends on it.
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
       # The benchmarks' start-up timer, and make lint.
