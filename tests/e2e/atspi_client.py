@@ -4,6 +4,8 @@ Usage (with /usr/bin/python3, inside the D-Bus session of the bus):
   atspi_client.py wait                 waits for the window to appear
   atspi_client.py text N               prints the text of field N (0 at the top)
   atspi_client.py press CAPTION        presses a button through its Action
+  atspi_client.py layout               prints the window's size, then each child's
+                                       role, name and place in the window
   atspi_client.py check                checks roles, names, relations and states,
                                        presses both buttons through their Actions,
                                        reads the answers through Text, and listens
@@ -178,6 +180,16 @@ def main(argv):
         return 0
     if command == "text":
         print(text_of(fields(frame())[int(argv[2])]))
+        return 0
+    if command == "layout":
+        window = frame()
+        size = window.get_size()
+        print(f"{size.x}x{size.y}")
+        for child in children(window):
+            if child.get_role() == Atspi.Role.NOTIFICATION:
+                continue  # no place of its own
+            box = child.get_extents(Atspi.CoordType.WINDOW)
+            print(f"{child.get_role_name()}|{child.get_name()}|{box.x},{box.y},{box.width},{box.height}")
         return 0
     if command == "press":
         press(button(frame(), argv[2]))
