@@ -1,6 +1,6 @@
 # The accessibility bus of a private D-Bus session, for scripts that look at
-# the program as a screen reader does; sourced after x_session.sh, whose
-# cleanup stops the bus with the X server. Needs: at-spi2-core, dbus-bin.
+# the program as a screen reader does; sourced.
+# Needs: at-spi2-core, dbus-daemon, dbus-bin.
 
 # in_private_dbus_session "$0" "$@": re-runs the calling script inside a D-Bus
 # session of its own, which ends with the script.
@@ -9,11 +9,10 @@ in_private_dbus_session() {
   exec env DECAY_PRIVATE_DBUS=1 dbus-run-session -- bash "$@"
 }
 
-# start_accessibility_bus: starts the bus and waits until it answers; Qt
+# start_accessibility_bus: asks the session for the accessibility bus, which
+# D-Bus starts (at-spi-bus-launcher) and which ends with the session; Qt
 # programs started afterwards with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 join it.
 start_accessibility_bus() {
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-  x_session_pids=($! "${x_session_pids[@]}")
   for _ in $(seq 100); do
     dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
       >/dev/null 2>&1 && return 0

@@ -9,7 +9,7 @@ weston_output=800x600
 # screenshot), and exports WAYLAND_DISPLAY for it.
 start_weston_session() {
   weston_scratch=$(mktemp -d)
-  trap 'stop_x_session; cp "$weston_scratch"/*.log /tmp/wl/ 2>/dev/null; rm -rf "$weston_scratch"' EXIT
+  trap 'stop_x_session; rm -rf "$weston_scratch"' EXIT
   cat >"$weston_scratch/weston.ini" <<'INI'
 [core]
 idle-time=0
