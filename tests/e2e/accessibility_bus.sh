@@ -12,7 +12,16 @@ in_private_dbus_session() {
 # start_accessibility_bus: asks the session for the accessibility bus, which
 # D-Bus starts (at-spi-bus-launcher) and which ends with the session; Qt
 # programs started afterwards with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 join it.
+# Call after start_x_session: the bus keeps its socket in the private runtime
+# folder, and the services D-Bus starts for it (the settings store, the screen
+# reader's settings) keep their files in a home inside that folder, so that
+# tests side by side share nothing and write nothing into the user's home.
 start_accessibility_bus() {
+  export HOME=$XDG_RUNTIME_DIR/home
+  export XDG_CONFIG_HOME=$HOME/config XDG_CACHE_HOME=$HOME/cache XDG_DATA_HOME=$HOME/data
+  mkdir -p "$HOME"
+  dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME \
+    XDG_RUNTIME_DIR DISPLAY
   for _ in $(seq 100); do
     dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
       >/dev/null 2>&1 && return 0

@@ -16,9 +16,6 @@ start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
 scratch=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$scratch"' EXIT
-# Orca and the settings store keep their files here, not in the user's home.
-export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache \
-  XDG_DATA_HOME=$scratch/data
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 failures=0

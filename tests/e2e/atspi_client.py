@@ -174,6 +174,8 @@ def check():
 
 
 def main(argv):
+    # A busy machine answers slower than libatspi's default of 0.8 s per call.
+    Atspi.set_timeout(10000, 30000)
     command = argv[1] if len(argv) > 1 else ""
     if command == "wait":
         frame()
