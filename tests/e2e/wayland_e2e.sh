@@ -35,8 +35,9 @@ check "the runtime folder is private" 700 "$(stat -c %a "$XDG_RUNTIME_DIR")"
 "$program" &
 both=$!
 x_session_pids=("$both" "${x_session_pids[@]}")
-on_x11() { xdotool search --limit 1 --name '年代測定支援ソフト' >/dev/null 2>&1; }
-check "X11 is taken when both are there" yes "$(eventually on_x11 && echo yes || echo no)"
+# The first start on a fresh machine builds the font cache, which takes a while.
+check "X11 is taken when both are there" yes "$(timeout 60 xdotool search --sync --limit 1 \
+  --name '年代測定支援ソフト' >/dev/null 2>&1 && echo yes || echo no)"
 kill "$both" && wait "$both" || true
 
 client_log=$weston_scratch/client.log
