@@ -10,6 +10,8 @@ here=$(dirname "$0")
 source "$here/accessibility_bus.sh"
 "$here/../../scripts/install-deps.sh" desktops
 in_private_dbus_session "$0" "$@"
+# xdotool matches the Japanese title only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 program=$(realpath "$1")
 source "$here/x_session.sh"
 start_x_session 1024x768 --no-window-manager
@@ -26,7 +28,7 @@ check() {  # check WHAT EXPECTED ACTUAL
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 x_session_pids=($! "${x_session_pids[@]}")
 atspi wait
-window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
 # With no window manager, focus events start once the window has the focus.
 xdotool windowfocus --sync "$window"
 sleep 0.3

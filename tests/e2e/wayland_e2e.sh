@@ -11,6 +11,8 @@ here=$(dirname "$0")
 source "$here/accessibility_bus.sh"
 "$here/../../scripts/install-deps.sh" desktops
 in_private_dbus_session "$0" "$@"
+# xdotool matches the Japanese title only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 program=$(realpath "$1")
 source "$here/x_session.sh"
 source "$here/weston_session.sh"
