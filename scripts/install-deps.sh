@@ -29,7 +29,8 @@ packages_for() {
       echo dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca ;;
     package)
       packages_for run
-      echo dpkg-dev ;;
+      # CPack's dependency scan (dpkg-shlibdeps) needs file(1).
+      echo dpkg-dev file ;;
     screenshot)
       packages_for e2e
       echo imagemagick ;;
