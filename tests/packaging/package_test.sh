@@ -77,7 +77,8 @@ install)
   unset QT_QPA_PLATFORM
   /usr/bin/decay-calc &
   x_session_pids=("$!" "${x_session_pids[@]}")
-  window=$(timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
+  # xdotool matches the Japanese title only in a UTF-8 locale.
+  window=$(LC_ALL=C.UTF-8 timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
   check "installed program maps its window" yes "$([ -n "$window" ] && echo yes || echo no)"
   stop_x_session
   if [ "$installed_before" != installed ]; then
