@@ -74,11 +74,13 @@ install)
 
   source "$here/../e2e/x_session.sh"
   start_x_session 1024x768
+  # The Japanese title is matched by xdotool only where the program and
+  # xdotool run in a UTF-8 locale, which a bare Debian's login shell lacks.
+  export LC_ALL=C.UTF-8
   unset QT_QPA_PLATFORM
   /usr/bin/decay-calc &
   x_session_pids=("$!" "${x_session_pids[@]}")
-  # xdotool matches the Japanese title only in a UTF-8 locale.
-  window=$(LC_ALL=C.UTF-8 timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
+  window=$(timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
   check "installed program maps its window" yes "$([ -n "$window" ] && echo yes || echo no)"
   stop_x_session
   if [ "$installed_before" != installed ]; then
