@@ -127,6 +127,7 @@ bench: deps-test
 	$(BENCH_DIR)/bench/paste_bench
 	bench/window_startup.sh $(BENCH_DIR)
 	$(MAKE) bench-windows
+	bench/wayland_first_frame.sh $(BENCH_DIR)
 
 # Every one of the 2^32 singles formats to a text that reads back; minutes.
 exhaustive: deps-test

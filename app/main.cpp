@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "japanese_translation.h"
 #include "qt_session.h"
+#include "wayland_fixed_size.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ int main(int argc, char* argv[]) {
   char programName[] = DECAY_PROGRAM_NAME;
   char* qtArgv[] = {programName, nullptr};
   int qtArgc = 1;
+  decay::PreferX11WhenBothAreThere();
   const decay::QtSession session(argc > 0 ? argv[0] : DECAY_PROGRAM_NAME);  // outlives Qt
-  QApplication application(qtArgc, qtArgv);
+  decay::WaylandSafeApplication application(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral(DECAY_PROGRAM_NAME));
   QApplication::setApplicationVersion(QStringLiteral(DECAY_VERSION_TEXT));
   decay::InstallJapaneseTranslation(application);

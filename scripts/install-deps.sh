@@ -3,6 +3,8 @@
 # that are missing. Usage: scripts/install-deps.sh GROUP...
 #   run   building and running the program
 #   e2e   driving the program in a real X server, as a person would
+#   desktops  the same under a Wayland compositor, and through the accessibility
+#         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
 #   screenshot  taking the README's screenshot (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
@@ -16,16 +18,24 @@ packages_for() {
   case "$1" in
     run)
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
-           fonts-ipafont-gothic ;;
+           fonts-ipafont-gothic
+      # Qt's window-system interface, for the window's size on Wayland.
+      echo qt6-base-private-dev ;;
     e2e)
       # imagemagick: screenshots of the window, compared pixel by pixel.
       echo xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
       # Private session buses, and dbus-launch, which Qt would start where no
       # bus runs (as on any desktop) and the program must not.
       echo dbus-daemon dbus-bin dbus-x11 ;;
+    desktops)
+      packages_for e2e
+      # A Wayland compositor on the X server, and Qt's Wayland plugin.
+      echo weston qt6-wayland
+      # The accessibility bus, its Python client, and a screen reader.
+      echo at-spi2-core python3-pyatspi orca ;;
     package)
       packages_for run
-      # CPack's Debian generator needs file.
+      # CPack's dependency scan (dpkg-shlibdeps) needs file(1).
       echo dpkg-dev file ;;
     screenshot)
       packages_for e2e ;;
@@ -42,6 +52,7 @@ packages_for() {
       # Building the Windows installer and zip, and unpacking the zip.
       packages_for windows-package
       echo unzip
+      packages_for desktops
       # A locale with a decimal comma, to show that no number depends on it.
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
       # The benchmarks' start-up timer, and make lint.

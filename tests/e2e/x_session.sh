@@ -29,8 +29,9 @@ start_x_session() {
   [ -n "${x_session_runtime:-}" ] || x_session_runtime=$(mktemp -d)
   export XDG_RUNTIME_DIR=$x_session_runtime
   # No session bus, neither the desktop's of whoever runs the tests nor one
-  # started on demand: a test that needs a bus starts its own.
-  export DBUS_SESSION_BUS_ADDRESS=disabled:
+  # started on demand: a test that needs a bus runs in a private session of its
+  # own (in_private_dbus_session of accessibility_bus.sh), whose bus it keeps.
+  [ -n "${DECAY_PRIVATE_DBUS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
   [ "${2:-}" = --no-window-manager ] && return 0
   openbox --sm-disable >/dev/null 2>&1 &
   x_session_pids+=($!)

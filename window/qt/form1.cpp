@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <limits>
 
+#include "form1_accessibility.h"
 #include "form1_layout.h"
 #include "push_button.h"
 #include "qt_twips.h"
 #include "text_box_fields.h"
+#include "wayland_fixed_size.h"
 #include "window_font.h"
 #include "window_icon.h"
 
@@ -54,10 +56,12 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  InstallForm1Accessibility();
   setWindowTitle(ToQString(form1::kTitle));
   setWindowIcon(WindowIcon());
   setFont(WindowFont());
   setFixedSize(ToQSize(form1::kClientSize));
+  KeepFixedSizeOnWayland(this);
   move(ToQPoint(form1::kOpeningPosition));
 
   // Created in the order of keyboard focus: the text boxes, then the labels

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "field_commands.h"
+#include "form1_accessibility.h"
 
 namespace decay {
 
@@ -23,6 +24,7 @@ class TextBoxFields final : public FieldArray {
     textBoxes_.at(index)->setText(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     textBoxes_.at(index)->setCursorPosition(0);
+    AnnounceFieldText(textBoxes_.at(index));
   }
 
  private:

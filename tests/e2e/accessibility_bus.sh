@@ -1,0 +1,35 @@
+# The accessibility bus of a private D-Bus session, for scripts that look at
+# the program as a screen reader does; sourced.
+# Needs: at-spi2-core, dbus-daemon, dbus-bin.
+
+# in_private_dbus_session "$0" "$@": re-runs the calling script inside a D-Bus
+# session of its own, which ends with the script.
+in_private_dbus_session() {
+  [ -n "${DECAY_PRIVATE_DBUS:-}" ] && return 0
+  exec env DECAY_PRIVATE_DBUS=1 dbus-run-session -- bash "$@"
+}
+
+# start_accessibility_bus: asks the session for the accessibility bus, which
+# D-Bus starts (at-spi-bus-launcher) and which ends with the session; Qt
+# programs started afterwards with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 join it.
+# Call after start_x_session: the bus keeps its socket in the private runtime
+# folder, and the services D-Bus starts for it (the settings store, the screen
+# reader's settings) keep their files in a home inside that folder, so that
+# tests side by side share nothing and write nothing into the user's home.
+start_accessibility_bus() {
+  export HOME=$XDG_RUNTIME_DIR/home
+  export XDG_CONFIG_HOME=$HOME/config XDG_CACHE_HOME=$HOME/cache XDG_DATA_HOME=$HOME/data
+  mkdir -p "$HOME"
+  dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME \
+    XDG_RUNTIME_DIR DISPLAY
+  for _ in $(seq 100); do
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "the accessibility bus did not start" >&2
+  return 1
+}
+
+# The bus's own client, with the system's Python and its pyatspi.
+atspi() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_client.py" "$@"; }

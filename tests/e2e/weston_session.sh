@@ -1,0 +1,63 @@
+# weston on the private X server of x_session.sh, for a script that drives a
+# Wayland client as a person would; sourced after x_session.sh, and stopped
+# with it when the script exits. Needs: weston, imagemagick.
+
+weston_output=800x600
+
+# start_weston_session: starts weston inside a window of the X server, with a
+# black desktop and no panel (so that a window is easy to find in a
+# screenshot), and exports WAYLAND_DISPLAY for it.
+start_weston_session() {
+  weston_scratch=$(mktemp -d)
+  trap 'stop_x_session; rm -rf "$weston_scratch"' EXIT
+  cat >"$weston_scratch/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+background-color=0xff000000
+panel-position=none
+INI
+  local socket=wayland-test
+  # --debug lets weston-screenshooter take pictures.
+  weston --backend=x11-backend.so --use-pixman --width="${weston_output%x*}" \
+    --height="${weston_output#*x}" --socket="$socket" --config="$weston_scratch/weston.ini" \
+    --idle-time=0 --debug >"$weston_scratch/weston.log" 2>&1 &
+  x_session_pids=($! "${x_session_pids[@]}")
+  for _ in $(seq 200); do
+    if [ -S "$XDG_RUNTIME_DIR/$socket" ] && xwininfo -root -tree | grep -q 'Weston Compositor'; then
+      export WAYLAND_DISPLAY=$socket
+      # xdotool's keys go to weston's window, and from there to its focus.
+      xdotool windowfocus --sync "$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')"
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "weston did not start" >&2
+  cat "$weston_scratch/weston.log" >&2
+  return 1
+}
+
+# screenshot NAME: prints the path of a new picture of weston's output, kept
+# in DECAY_SCREENSHOTS as NAME.png when that is set.
+screenshot() {
+  local shots=$weston_scratch/shots
+  rm -rf "$shots" && mkdir -p "$shots"
+  (cd "$shots" && weston-screenshooter >/dev/null 2>&1)
+  local picture
+  picture=$(ls "$shots"/*.png 2>/dev/null | head -1)
+  [ -n "$picture" ] || return 1
+  if [ -n "${DECAY_SCREENSHOTS:-}" ] && [ -n "$1" ]; then mkdir -p "$DECAY_SCREENSHOTS" && cp "$picture" "$DECAY_SCREENSHOTS/$1.png"; fi
+  echo "$picture"
+}
+
+# window_frame: the window as weston shows it, WIDTHxHEIGHT+X+Y, title bar and
+# border included; empty when no window is on the screen. Qt paints its title
+# bar and the window in the same grey, which nothing else on the black
+# desktop has.
+window_frame() {
+  local picture
+  picture=$(screenshot "") || return 0
+  /usr/bin/convert "$picture" -fill black +opaque '#efefef' \
+    -define connected-components:verbose=true -define connected-components:area-threshold=1000 \
+    -connected-components 8 null: | awk '/\(239,239,239/ {print $2; exit}'
+}

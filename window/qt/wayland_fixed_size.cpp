@@ -1,0 +1,131 @@
+#include "wayland_fixed_size.h"
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace decay {
+
+namespace {
+
+// The class of Qt's Wayland windows, whose queued calls apply configures.
+constexpr char kWaylandPlatformWindowClass[] = "QtWaylandClient::QWaylandWindow";
+
+int platformWindowCallDepth = 0;
+
+bool RunsOnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Only the first state change of the call is delivered at once: the events
+// after it (size, expose) keep Qt's own order, since Qt holds a lock over
+// the sizing that a synchronous repaint would wait for.
+class SynchronousStateChange {
+ public:
+  SynchronousStateChange() { SetSynchronous(true); }
+  ~SynchronousStateChange() { SetSynchronous(false); }
+  SynchronousStateChange(const SynchronousStateChange&) = delete;
+  SynchronousStateChange& operator=(const SynchronousStateChange&) = delete;
+
+  static void SetSynchronous(bool synchronous) {
+    active_ = synchronous;
+    QWindowSystemInterface::setSynchronousWindowSystemEvents(synchronous);
+  }
+  static bool Active() { return active_; }
+
+ private:
+  static inline bool active_ = false;
+};
+
+class FixedSizeKeeper final : public QObject {
+ public:
+  explicit FixedSizeKeeper(QWidget* window)
+      : QObject(window), window_(window), fixedSize_(window->maximumSize()) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Show && !watchingRequests_) WatchStateRequests();
+    if (event->type() == QEvent::WindowStateChange) StateChanged();
+    return false;
+  }
+
+ private:
+  // The window's own title bar asks for a state through the window handle,
+  // outside any configure; the compositor's changes come inside one.
+  void WatchStateRequests() {
+    QWindow* handle = window_->windowHandle();
+    if (handle == nullptr) return;
+    watchingRequests_ = true;
+    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+      if (state == Qt::WindowMaximized && !WaylandSafeApplication::InPlatformWindowCall()) {
+        undoNextMaximise_ = true;
+      }
+    });
+  }
+
+  void StateChanged() {
+    if (window_->isMaximized()) {
+      window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      if (undoNextMaximise_) {
+        undoNextMaximise_ = false;
+        // Once the maximised configure is answered, ask to be restored.
+        QTimer::singleShot(0, this, [this] {
+          if (QWindow* handle = window_->windowHandle()) {
+            handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
+          }
+        });
+      }
+      return;
+    }
+    // The fixed size comes back only after the restoring configure has been
+    // answered: shrinking earlier would commit the small size while the
+    // compositor still holds the window maximised.
+    QTimer::singleShot(0, this, [this] {
+      if (!window_->isMaximized()) window_->setMaximumSize(fixedSize_);
+    });
+  }
+
+  QWidget* window_;
+  QSize fixedSize_;
+  bool watchingRequests_ = false;
+  bool undoNextMaximise_ = false;
+};
+
+}  // namespace
+
+bool WaylandSafeApplication::notify(QObject* receiver, QEvent* event) {
+  if (event->type() == QEvent::MetaCall && receiver->inherits(kWaylandPlatformWindowClass)) {
+    const SynchronousStateChange synchronous;
+    ++platformWindowCallDepth;
+    const bool handled = QApplication::notify(receiver, event);
+    --platformWindowCallDepth;
+    return handled;
+  }
+  if (event->type() == QEvent::WindowStateChange && receiver->isWindowType() &&
+      SynchronousStateChange::Active()) {
+    SynchronousStateChange::SetSynchronous(false);
+  }
+  return QApplication::notify(receiver, event);
+}
+
+bool WaylandSafeApplication::InPlatformWindowCall() { return platformWindowCallDepth > 0; }
+
+void KeepFixedSizeOnWayland(QWidget* window) {
+  if (RunsOnWayland()) new FixedSizeKeeper(window);
+}
+
+void PreferX11WhenBothAreThere() {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return;
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+}  // namespace decay

@@ -1,0 +1,53 @@
+#pragma once
+
+// A fixed-size window on native Wayland, as Qt 6.4's Wayland plugin runs it.
+//
+// The window tells the compositor that its minimum and maximum sizes are
+// equal, which compositors that respect size limits take to mean "cannot be
+// resized or maximised". Others maximise it anyway (weston's Super+Shift+M, or
+// the maximise button of the title bar Qt draws itself, which ignores the
+// window's flags). A maximised configure demands exactly the size it names,
+// and Qt bounds the window by its maximum size before answering, so a window
+// whose maximum is its fixed size answers with the wrong size and the
+// compositor ends the connection: the program dies and the fields are lost.
+// Raising the maximum when the state change arrives is too late, since Qt has
+// sized, acknowledged and committed the configure by then.
+//
+// What this file implements:
+// - WaylandSafeApplication delivers the state change of a configure before Qt
+//   sizes the window for it, so that KeepFixedSizeOnWayland can lift the
+//   maximum first;
+// - KeepFixedSizeOnWayland lets a maximised window take the size it is given
+//   (its controls stay where they are; nothing stretches), puts the fixed size
+//   back when the window is restored, and undoes a maximise that the window's
+//   own title bar asked for, so that button changes nothing;
+// - PreferX11WhenBothAreThere picks X11 (XWayland) when both displays exist.
+// What it does not: place the window (a Wayland client cannot choose where
+// it opens), or change anything on X11.
+
+#include <QApplication>
+
+namespace decay {
+
+class WaylandSafeApplication final : public QApplication {
+ public:
+  WaylandSafeApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // True while Qt's Wayland plugin works through a queued call of one of its
+  // windows, which is where it applies what the compositor configured.
+  static bool InPlatformWindowCall();
+};
+
+// Call on a top-level window after giving it its fixed size; does nothing
+// unless the program runs on Wayland.
+void KeepFixedSizeOnWayland(QWidget* window);
+
+// X11 keeps the opening position and the fixed frame on every desktop, so
+// where a session offers both X11 and Wayland the program takes X11, and
+// Wayland only where X11 cannot be opened. QT_QPA_PLATFORM, when set, wins.
+// Call before the application object is created.
+void PreferX11WhenBothAreThere();
+
+}  // namespace decay
