@@ -20,10 +20,7 @@ scratch=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
+source "$here/../checks.sh"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 x_session_pids=($! "${x_session_pids[@]}")
@@ -66,5 +63,4 @@ check "the fields hold what Orca said" "25 5730 11460" \
   "$(atspi text 0) $(atspi text 1) $(atspi text 2)"
 check "Orca names the window when it gets the focus" yes "$(spoken '年代測定支援ソフト「ペポラ」(^^;) frame')"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

@@ -9,15 +9,7 @@ source "$here/bare_start.sh"
 scratch=$(mktemp -d)
 trap 'end_bare_leftovers; rm -rf "$scratch"' EXIT
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/../checks.sh"
 
 # An X display number with no server: no socket file and no abstract socket.
 unused_display=""
@@ -48,5 +40,4 @@ for row in "${rows[@]}"; do
   check_left_nothing "$name"
 done
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

@@ -21,15 +21,7 @@ stop_all() {
 trap stop_all EXIT
 start_x_session 1024x768
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/../checks.sh"
 
 # The program's window once it has mapped; empty if it does not.
 wait_for_window() {
@@ -139,5 +131,4 @@ bus_pid=""
 check "the buses started nothing that is still alive" "" \
   "$(processes_with_home "$scratch/named-bus/daemon-home")$(processes_with_home "$scratch/runtime-bus/daemon-home")"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

@@ -22,10 +22,7 @@ start_accessibility_bus
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
+source "$here/../checks.sh"
 eventually() {  # eventually COMMAND...: true once COMMAND is, within a few seconds
   for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
   return 1
@@ -159,5 +156,4 @@ check "minimised: the window is off the screen" "" "$(window_frame)"
 check "running after the minimise button" running "$(running)"
 check "minimised: the fields keep their texts" "100|8|5730" "$(fields)"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

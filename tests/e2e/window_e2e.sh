@@ -13,10 +13,7 @@ start_x_session 1024x768
 unset QT_QPA_PLATFORM
 export LC_ALL=de_DE.UTF-8  # a decimal comma, which no field may show
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
+source "$here/../checks.sh"
 
 # Without a display the program says so in one line and fails.
 no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && status=0 || status=$?
@@ -188,5 +185,4 @@ else
   check "program ended on close with status 0" 0 "$status"
 fi
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

@@ -45,15 +45,7 @@ make_deb() {
   deb=$(ls "$work"/package/decay-calc_*.deb)
 }
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/../checks.sh"
 yes_no() { "$@" && echo yes || echo no; }
 
 # The copyright file's licence, as plain text: the License field's
@@ -189,5 +181,4 @@ install)
   ;;
 esac
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

@@ -29,16 +29,7 @@ pending_key='HKLM\System\CurrentControlSet\Control\Session Manager'
 # How long the uninstaller, which returns at once, may take to finish.
 uninstall_seconds=30
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
-yes_if() { if "$@"; then echo yes; else echo no; fi; }
+source "$(dirname "$0")/../checks.sh"
 
 wine_path() { "$wine_run" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 drive_c=$(wine_path 'C:\')
@@ -217,4 +208,4 @@ unzip -q -d "$work/zip" "$zip" decay-calc.exe
 check "the zip's program is the installed one" yes \
   "$(yes_if cmp -s "$work/installed.exe" "$work/zip/decay-calc.exe")"
 
-[ "$failures" -eq 0 ]
+end_checks

@@ -19,15 +19,7 @@ export DISPLAY
 # encoding: without UTF-8 (a bare machine has no LANG) nothing matches.
 export LC_ALL=C.UTF-8
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAIL: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/../checks.sh"
 
 # Lengths of the layout, given in pixels at 96 dpi (a twip is 1/15 of one),
 # at this DPI: MulDiv(twips, dpi, 1440), rounded half away from zero.
@@ -201,5 +193,4 @@ else
 fi
 trap - EXIT
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

@@ -10,16 +10,7 @@ source_dir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
-yes_if() { if "$@"; then echo yes; else echo no; fi; }
+source "$(dirname "$0")/../checks.sh"
 
 check "files in the zip" "$(printf '%s\n' LICENSE.txt README.txt decay-calc.exe)" \
   "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
@@ -39,4 +30,4 @@ for needed in decay-calc.exe 物質の量（パーセンテージ） 半減期 �
   check "read-me mentions $needed" yes "$(yes_if grep -qF "$needed" "$readme")"
 done
 
-[ "$failures" -eq 0 ]
+end_checks
