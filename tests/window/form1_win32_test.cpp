@@ -58,7 +58,7 @@ class Form1Win32Test : public testing::Test {
  protected:
   void SetUp() override {
     form1_ = Form1::Create(GetModuleHandleW(nullptr));
-    ASSERT_NE(form1_, nullptr);
+    ASSERT_NE(form1_, nullptr) << "error " << GetLastError();
     form1_->Show(SW_SHOWNORMAL);
     PumpUntil([&] { return GetFocus() == form1_->text1(kAmountField); });
   }
@@ -97,9 +97,13 @@ class Form1Win32Test : public testing::Test {
   }
   // A key as the keyboard delivers it: posted to the focused control and
   // handled by the loop.
+  // With the key's scan code, as the keyboard sends it: TranslateMessage
+  // finds the character by it, and scan code 0 is some other key.
   void PressKey(WPARAM key) {
-    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
-    PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC000'0001u));
+    const auto scanCode =
+        static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, scanCode | 1);
+    PostMessageW(GetFocus(), WM_KEYUP, key, scanCode | static_cast<LPARAM>(0xC000'0001u));
     Pump();
   }
   std::vector<std::wstring> Fields() {

@@ -59,29 +59,31 @@ start_session() {
   [ "$ready" = yes ] || { echo "openbox did not start" >&2; exit 1; }
   echo "$DISPLAY" >"$state_dir/display"
 
-  # The prefixes are made side by side (each has its own wineserver).
-  local dpi making=()
+  # What Wine says goes to a log, shown if a step fails.
+  local log="$state_dir/session.log"
+  : >"$log"
+  trap 'echo "the Wine session did not start; its log:" >&2; cat "$log" >&2' ERR
+  local dpi
   for dpi in "${dpis[@]}"; do
     mkdir -p "$state_dir/prefix-$dpi"
-    WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >/dev/null 2>&1
+    WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >>"$log" 2>&1
     if [ ! -f "$state_dir/prefix-$dpi/system.reg" ]; then
       echo "making the Wine prefix for $dpi dpi"
       # Wine makes a missing prefix by itself; "wineboot --init" on top would
       # run the start-up twice and leave two services.exe, after which every
       # COM call (a shortcut made by the installer, say) waits 10 s for RpcSs.
-      DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >/dev/null 2>&1 &
-      making+=($!)
+      # One prefix at a time, so that the start-up of one never overlaps the
+      # other's.
+      DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >>"$log" 2>&1
     fi
-  done
-  for pid in "${making[@]}"; do wait "$pid"; done
-  for dpi in "${dpis[@]}"; do
     # LogPixels is a setting of the whole prefix; Wine never scales for the
     # program, which sees the DPI and lays itself out.
     DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
-      /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+      /t REG_DWORD /d "$dpi" /f </dev/null >>"$log" 2>&1
     # Started here with the display set, Wine's desktop serves every later window.
-    DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >/dev/null 2>&1
+    DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >>"$log" 2>&1
   done
+  trap - ERR
   echo "session on $DISPLAY"
 }
 
