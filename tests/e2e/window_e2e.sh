@@ -14,6 +14,7 @@ unset QT_QPA_PLATFORM
 export LC_ALL=de_DE.UTF-8  # a decimal comma, which no field may show
 
 source "$here/../checks.sh"
+source "$here/clipboard.sh"
 
 # Without a display the program says so in one line and fails.
 no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && status=0 || status=$?
@@ -93,18 +94,7 @@ check "title" '年代測定支援ソフト「ペポラ」(^^;)' "$(xdotool getwi
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.1; }
 field_y=(28 60 92); field_x=320
 set_field() { click_at "$field_x" "${field_y[$1]}"; xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$2"; }
-read_field() {  # copies the field's text and waits until the clipboard holds it
-  xclip -selection clipboard -i </dev/null
-  click_at "$field_x" "${field_y[$1]}"
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  local text=""
-  for _ in $(seq 50); do
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ -n "$text" ] && break
-    sleep 0.05
-  done
-  printf '%s' "$text"
-}
+read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
 command1() { click_at 96 124; }
 command2() { click_at 280 124; }
 

@@ -46,7 +46,6 @@ make_deb() {
 }
 
 source "$here/../checks.sh"
-yes_no() { "$@" && echo yes || echo no; }
 
 # The copyright file's licence, as plain text: the License field's
 # continuation lines, with " ." as an empty line.
@@ -96,7 +95,7 @@ files)
   check "installed files" "$(expected_files)" \
     "$(cd "$work/root" && find . -type f | sed 's|^\./||' | sort)"
   check "desktop entry is valid" yes \
-    "$(yes_no desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop")"
+    "$(yes_if desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop")"
   check "desktop entry name" "Name[ja]=$title" \
     "$(grep '^Name\[ja\]=' "$work/root/usr/share/applications/$app_id.desktop")"
   metainfo="$work/root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -130,7 +129,7 @@ files)
   depends=$(dpkg-deb -f "$deb" Depends)
   for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n \
                 "fonts-ipafont-gothic | "; do
-    check "depends on $needed" yes "$(yes_no grep -qF "$needed" <<<"$depends")"
+    check "depends on $needed" yes "$(yes_if grep -qF "$needed" <<<"$depends")"
   done
   check "package home page" "$(sed -n 's/^DECAY_HOMEPAGE_URL:STRING=//p' "$build/CMakeCache.txt")" \
     "$(dpkg-deb -f "$deb" Homepage)"

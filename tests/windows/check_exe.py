@@ -9,12 +9,13 @@ tests have shown; Wine's msvcrt is not what Windows has).
 
 Usage: check_exe.py DECAY-CALC.EXE SOURCE-DIR
 """
-import re
 import struct
 import sys
 import unittest
 
 import pefile
+
+from layout_title import title_from_layout
 
 LANG_JAPANESE = 0x0411
 CODEPAGE_UNICODE = 1200
@@ -27,10 +28,6 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
 exe_path = ""
 source_dir = ""
 
-
-def title_from_layout():
-    with open(f"{source_dir}/window/form1_layout.h", encoding="utf-8") as layout:
-        return re.search(r'kTitle = "([^"]*)"', layout.read()).group(1)
 
 
 class ExeTest(unittest.TestCase):
@@ -74,7 +71,7 @@ class ExeTest(unittest.TestCase):
                     translations.append(var.entry[b"Translation"])
         self.assertEqual(list(tables), [b"041104B0"])
         strings = tables[b"041104B0"]
-        title = title_from_layout()
+        title = title_from_layout(source_dir)
         self.assertEqual(strings["FileVersion"], "1.00")
         self.assertEqual(strings["ProductVersion"], "1.00")
         self.assertEqual(strings["ProductName"], title)

@@ -7,11 +7,12 @@ starts: Wine runs every program as an administrator and shows no such prompt.
 
 Usage: check_installer.py SETUP.EXE SOURCE-DIR PUBLISHER
 """
-import re
 import sys
 import unittest
 
 import pefile
+
+from layout_title import title_from_layout
 
 LANG_JAPANESE = 0x0411
 RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
@@ -20,10 +21,6 @@ setup_path = ""
 source_dir = ""
 publisher = ""
 
-
-def title_from_layout():
-    with open(f"{source_dir}/window/form1_layout.h", encoding="utf-8") as layout:
-        return re.search(r'kTitle = "([^"]*)"', layout.read()).group(1)
 
 
 class InstallerTest(unittest.TestCase):
@@ -73,7 +70,7 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(language, LANG_JAPANESE)
         self.assertEqual(list(tables), [f"{language:04x}{codepage:04x}"])
         strings = next(iter(tables.values()))
-        title = title_from_layout()
+        title = title_from_layout(source_dir)
         self.assertEqual(strings["ProductName"], title)
         self.assertIn(title, strings["FileDescription"])
         self.assertEqual(strings["ProductVersion"], "1.00")

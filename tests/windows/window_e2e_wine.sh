@@ -20,6 +20,7 @@ export DISPLAY
 export LC_ALL=C.UTF-8
 
 source "$here/../checks.sh"
+source "$here/../e2e/clipboard.sh"
 
 # Lengths of the layout, given in pixels at 96 dpi (a twip is 1/15 of one),
 # at this DPI: MulDiv(twips, dpi, 1440), rounded half away from zero.
@@ -72,18 +73,6 @@ click_at() {
 }
 field_y=(28 60 92)
 field_x=320
-copy_focused() {  # copies the focused field's text and waits until the clipboard holds it
-  # Emptied first; xclip keeps no hold on the output being read.
-  xclip -selection clipboard -i </dev/null >/dev/null 2>&1
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  local text=""
-  for _ in $(seq 50); do
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ -n "$text" ] && break
-    sleep 0.05
-  done
-  printf '%s' "$text"
-}
 read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
 set_field() {
   click_at "$field_x" "${field_y[$1]}"
