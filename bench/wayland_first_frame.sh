@@ -6,7 +6,7 @@ set -euo pipefail
 build=$(realpath "$1")
 runs=${2:-31}
 here=$(dirname "$0")
-source "$here/../tests/e2e/x_session.sh"
+source "$here/../tests/lib/x_session.sh"
 source "$here/../tests/e2e/weston_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_weston_session

@@ -6,7 +6,7 @@ set -euo pipefail
 build=$(realpath "$1")
 runs=${2:-21}
 here=$(dirname "$0")
-source "$here/../tests/e2e/x_session.sh"
+source "$here/../tests/lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 unset QT_QPA_PLATFORM
 "$build/bench/map_timer" "$runs" "$build/bench/bare_window" "$build/app/decay-calc"

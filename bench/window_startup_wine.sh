@@ -7,7 +7,7 @@ set -euo pipefail
 build=$(realpath "$1")
 runs=${2:-31}
 here=$(cd "$(dirname "$0")" && pwd)
-session=$here/../tests/windows/wine_session.sh
+session=$here/../tests/wine/wine_session.sh
 state_dir=$build/wine
 launchers=$(mktemp -d)
 finish() {

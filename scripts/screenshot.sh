@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/app/decay-calc}")
 scripts/install-deps.sh screenshot
-source tests/e2e/x_session.sh
+source tests/lib/x_session.sh
 start_x_session 640x400
 unset QT_QPA_PLATFORM
 "$program" &

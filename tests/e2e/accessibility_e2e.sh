@@ -13,14 +13,14 @@ in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 program=$(realpath "$1")
-source "$here/x_session.sh"
+source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
 scratch=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-source "$here/../checks.sh"
+source "$here/../lib/checks.sh"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 x_session_pids=($! "${x_session_pids[@]}")

@@ -9,7 +9,7 @@ source "$here/bare_start.sh"
 scratch=$(mktemp -d)
 trap 'end_bare_leftovers; rm -rf "$scratch"' EXIT
 
-source "$here/../checks.sh"
+source "$here/../lib/checks.sh"
 
 # An X display number with no server: no socket file and no abstract socket.
 unused_display=""

@@ -8,7 +8,7 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
 "$here/../../scripts/install-deps.sh" e2e
-source "$here/x_session.sh"
+source "$here/../lib/x_session.sh"
 source "$here/bare_start.sh"
 scratch=$(mktemp -d)
 bus_pid=""
@@ -21,7 +21,7 @@ stop_all() {
 trap stop_all EXIT
 start_x_session 1024x768
 
-source "$here/../checks.sh"
+source "$here/../lib/checks.sh"
 
 # The program's window once it has mapped; empty if it does not.
 wait_for_window() {

@@ -14,7 +14,7 @@ in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 program=$(realpath "$1")
-source "$here/x_session.sh"
+source "$here/../lib/x_session.sh"
 source "$here/weston_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_weston_session
@@ -22,7 +22,7 @@ start_accessibility_bus
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-source "$here/../checks.sh"
+source "$here/../lib/checks.sh"
 eventually() {  # eventually COMMAND...: true once COMMAND is, within a few seconds
   for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
   return 1

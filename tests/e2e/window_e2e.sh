@@ -8,13 +8,13 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
 "$here/../../scripts/install-deps.sh" e2e
-source "$here/x_session.sh"
+source "$here/../lib/x_session.sh"
 start_x_session 1024x768
 unset QT_QPA_PLATFORM
 export LC_ALL=de_DE.UTF-8  # a decimal comma, which no field may show
 
-source "$here/../checks.sh"
-source "$here/clipboard.sh"
+source "$here/../lib/checks.sh"
+source "$here/../lib/clipboard.sh"
 
 # Without a display the program says so in one line and fails.
 no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && status=0 || status=$?

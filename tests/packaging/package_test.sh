@@ -45,7 +45,7 @@ make_deb() {
   deb=$(ls "$work"/package/decay-calc_*.deb)
 }
 
-source "$here/../checks.sh"
+source "$here/../lib/checks.sh"
 
 # The copyright file's licence, as plain text: the License field's
 # continuation lines, with " ." as an empty line.
@@ -72,7 +72,7 @@ check_addresses() {
 
 # start_program_in_x WHAT PROGRAM: shows its window on a private X server.
 start_program_in_x() {
-  source "$here/../e2e/x_session.sh"
+  source "$here/../lib/x_session.sh"
   start_x_session 1024x768
   unset QT_QPA_PLATFORM
   # A UTF-8 locale, as in a desktop session: in the C locale Qt sets the

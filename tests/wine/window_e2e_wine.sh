@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives the Windows program under Wine as a person would, on the tests'
-# session (tests/windows/wine_session.sh): reads the frame from the X server,
+# session (tests/wine/wine_session.sh): reads the frame from the X server,
 # types and pastes into the fields, presses the keys and buttons, reads the
 # answers back through the clipboard, minimises, restores and closes it, and
 # leaves a screenshot in the build folder.
@@ -19,8 +19,8 @@ export DISPLAY
 # encoding: without UTF-8 (a bare machine has no LANG) nothing matches.
 export LC_ALL=C.UTF-8
 
-source "$here/../checks.sh"
-source "$here/../e2e/clipboard.sh"
+source "$here/../lib/checks.sh"
+source "$here/../lib/clipboard.sh"
 
 # Lengths of the layout, given in pixels at 96 dpi (a twip is 1/15 of one),
 # at this DPI: MulDiv(twips, dpi, 1440), rounded half away from zero.

@@ -4,7 +4,7 @@
 # first and one into another folder, and the uninstaller run as the list of
 # installed programs names it. The Wine prefix is left as it was found.
 # Usage: installer_test.sh WINE-RUN WINE-STATE-DIR SETUP.EXE ZIP PROGRAM.EXE SOURCE-DIR PUBLISHER
-# Runs in the Wine session (tests/windows/wine_session.sh), holding its display.
+# Runs in the Wine session (tests/wine/wine_session.sh), holding its display.
 # Needs: wine, xdotool, wmctrl, x11-utils, unzip, locales-all.
 set -euo pipefail
 # Wine names files on Linux in the locale's character set: in a UTF-8 one the
@@ -29,7 +29,7 @@ pending_key='HKLM\System\CurrentControlSet\Control\Session Manager'
 # How long the uninstaller, which returns at once, may take to finish.
 uninstall_seconds=30
 
-source "$(dirname "$0")/../checks.sh"
+source "$(dirname "$0")/../lib/checks.sh"
 
 wine_path() { "$wine_run" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 drive_c=$(wine_path 'C:\')

@@ -10,7 +10,7 @@ source_dir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-source "$(dirname "$0")/../checks.sh"
+source "$(dirname "$0")/../lib/checks.sh"
 
 check "files in the zip" "$(printf '%s\n' LICENSE.txt README.txt decay-calc.exe)" \
   "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
