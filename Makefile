@@ -28,15 +28,22 @@ build: deps-run
 run: build
 	$(BUILD_DIR)/app/decay-calc
 
-# The Debian package, in $(BUILD_DIR).
-package: build
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
+# source under $(PACKAGE_DIR): decay-calc_1.00_amd64.deb and its dbgsym.
+PACKAGE_DIR = $(BUILD_DIR)/package
+package:
 	scripts/install-deps.sh package
-	cmake --build $(BUILD_DIR) --target package
+	scripts/build-deb.sh $(PACKAGE_DIR)
 
-# Installs under PREFIX (default /usr/local).
+# Installs what `make build` built under PREFIX (default /usr/local), without
+# building: `sudo make install` leaves no file of root's in $(BUILD_DIR) (the
+# install manifest that CMake writes there is given the folder's owner).
 PREFIX ?= /usr/local
-install: build
+install:
+	@test -f $(BUILD_DIR)/cmake_install.cmake || \
+	  { echo "Nothing is built in $(BUILD_DIR): run make build first (not as root)." >&2; exit 1; }
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	chown --reference=$(BUILD_DIR) $(BUILD_DIR)/install_manifest.txt
 
 # The whole suite on the normal build, the unit and window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and half a minute of fuzzing.
@@ -49,11 +56,13 @@ test: deps-test
 	$(MAKE) test-windows
 
 # Installs the Debian package on this machine, starts it and purges it again:
-# the one test that changes the machine, so not part of make test. Skipped
-# (the script exits 77) where decay-calc is already installed.
-test-install: build
-	scripts/install-deps.sh package e2e
-	tests/packaging/package_test.sh install $(BUILD_DIR)
+# the one test that changes the machine, so not part of make test. Where
+# decay-calc is already installed, or packages cannot be installed, it says
+# that it skips and changes nothing.
+test-install: package
+	scripts/install-deps.sh e2e
+	@status=0; tests/packaging/package_test.sh install $(PACKAGE_DIR) || status=$$?; \
+	  [ $$status -eq 0 ] || [ $$status -eq 77 ]
 
 test-asan: deps-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_SANITIZE=ON \

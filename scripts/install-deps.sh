@@ -20,7 +20,9 @@ packages_for() {
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
            fonts-ipafont-gothic
       # Qt's window-system interface, for the window's size on Wayland.
-      echo qt6-base-private-dev ;;
+      echo qt6-base-private-dev
+      # The manual page's converter.
+      echo scdoc ;;
     e2e)
       # imagemagick: screenshots of the window, compared pixel by pixel.
       echo xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
@@ -34,9 +36,9 @@ packages_for() {
       # The accessibility bus, its Python client, and a screen reader.
       echo at-spi2-core python3-pyatspi orca ;;
     package)
+      # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
-      # CPack's dependency scan (dpkg-shlibdeps) needs file(1).
-      echo dpkg-dev file ;;
+      echo dpkg-dev debhelper libgtest-dev locales-all ;;
     screenshot)
       packages_for e2e ;;
     windows)
@@ -57,9 +59,10 @@ packages_for() {
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
       # The benchmarks' start-up timer, and make lint.
       echo libx11-dev clang-tidy
-      # Validating and building the Debian package.
+      # Validating and building the Debian package; lintian, and
+      # hardening-check (in devscripts).
       packages_for package
-      echo desktop-file-utils appstream ;;
+      echo desktop-file-utils appstream lintian devscripts ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;
