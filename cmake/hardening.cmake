@@ -1,10 +1,9 @@
 # The compiler's and linker's hardening, as Debian's packages are built
 # (dpkg-buildflags with hardening=+all): a stack protector with stack-clash
 # and control-flow protection, fortified C library calls, a position-
-# independent executable, and read-only relocations bound at start. Each flag
-# is taken where the toolchain has it (mingw-w64 has no relro, bindnow or
-# stack-clash protection; its stack protector is linked statically from
-# libssp). None of them changes a floating-point step.
+# independent executable, and read-only relocations bound at start. Each
+# compiler flag is taken where the compiler has it. None of them changes a
+# floating-point step.
 #
 # Off in the sanitizer and fuzz builds, whose instrumentation does the checking
 # (and whose interceptors the fortified calls would bypass), and where
@@ -12,6 +11,17 @@
 # dpkg-buildflags instead.
 option(DECAY_HARDENING "Build with the stack protector, fortified calls, PIE, relro and bindnow" ON)
 if(NOT DECAY_HARDENING OR DECAY_SANITIZE OR DECAY_BUILD_FUZZ)
+  return()
+endif()
+
+if(WIN32)
+  # mingw-w64 takes its stack protector and fortified calls from GCC's libssp,
+  # which seeds the canary through advapi32.dll's CryptGenRandom: a DLL the
+  # program does not otherwise import. The Windows program has Windows' own
+  # protections instead, which binutils sets by default and which are asked
+  # for here all the same: address-space randomisation, high-entropy, and a
+  # stack and heap that never execute.
+  add_link_options(LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
   return()
 endif()
 
@@ -23,18 +33,12 @@ foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
     add_compile_options(${flag})
   endif()
 endforeach()
-if(decay_has_fstack_protector_strong)
-  # The driver links the stack protector's library where the target needs one.
-  add_link_options(-fstack-protector-strong)
-endif()
 
 # The checks need the sizes that only the optimiser works out: optimised
 # builds only. Any level the compiler defines by itself gives way to this one.
 add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 
-if(NOT WIN32)
-  include(CheckPIESupported)
-  check_pie_supported()
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-  add_link_options(LINKER:-z,relro LINKER:-z,now)
-endif()
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_link_options(LINKER:-z,relro LINKER:-z,now)
