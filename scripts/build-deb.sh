@@ -47,7 +47,7 @@ if [ "$maintainer" != "$default" ]; then
   mv "$copy/debian/changelog.new" "$copy/debian/changelog"
 fi
 # The home page, where one is set: the source's Homepage field and the
-# copyright file's Source.
+# copyright file's Source; the metainfo's comes from debian/rules.
 if [ -n "${DECAY_HOMEPAGE_URL:-}" ]; then
   HOMEPAGE=$DECAY_HOMEPAGE_URL awk '/^Source: / && !done { print; print "Homepage: " ENVIRON["HOMEPAGE"]; done = 1; next } 1' \
     "$copy/debian/control" >"$copy/debian/control.new"

@@ -38,7 +38,7 @@ packages_for() {
     package)
       # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
-      echo build-essential dpkg-dev debhelper libgtest-dev locales-all ;;
+      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all ;;
     screenshot)
       packages_for e2e ;;
     windows)

@@ -226,11 +226,18 @@ files)
   # The package that `build` made.
   packages="$build/package-test"
   find_deb "$packages"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  # lintian's override of the missing home page, where this AppStream asks
+  # for one (1.0 does, 0.16 does not).
+  overrides=""
+  if { appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" || true; } |
+     grep -q url-homepage-missing; then
+    overrides=usr/share/lintian/overrides/decay-calc
+  fi
   check "package contents" \
     "$( (expected_files "$app_id" .gz; printf '%s\n' usr/share/doc/decay-calc/changelog.gz \
-          usr/share/doc/decay-calc/copyright) | sort)" \
+          usr/share/doc/decay-calc/copyright $overrides) | sort)" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)"
-  dpkg-deb -x "$deb" "$work/unpacked"
   check "package version is the program's" "<release version=\"$version\"" \
     "$(grep -o '<release version="[^"]*"' "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml")"
   depends=$(dpkg-deb -f "$deb" Depends)
@@ -261,7 +268,7 @@ files)
     "$(licence_in_copyright "$copyright")"
 
   # lintian on everything the build made, errors and warnings alike.
-  lintian --fail-on error,warning --no-tag-display-limit "$packages/decay-calc_${version}_$arch.changes" \
+  lintian --fail-on error,warning --tag-display-limit 0 "$packages/decay-calc_${version}_$arch.changes" \
     >"$work/lintian.log" 2>&1 && status=0 || status=$?
   check "lintian finds no error or warning" 0 "$status"
   [ "$status" -eq 0 ] || cat "$work/lintian.log"
