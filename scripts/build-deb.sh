@@ -24,19 +24,28 @@ mkdir -p "$copy"
 # outside a git checkout, the tree without its build folders.
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
-    tar -C "$source_dir" --null --files-from=- -cf - | tar -C "$copy" -xf -
+    while IFS= read -r -d '' file; do  # less what is deleted and not yet committed
+      [ ! -e "$source_dir/$file" ] || printf '%s\0' "$file"
+    done | tar -C "$source_dir" --null --files-from=- -cf - | tar -C "$copy" -xf -
 else
   tar -C "$source_dir" --exclude=./.git --exclude='./build*' --exclude="./${out#"$source_dir"/}" \
     -cf - . | tar -C "$copy" -xf -
 fi
 
-# The maintainer: DEBFULLNAME and DEBEMAIL where set, each falling back to
-# debian/control's; in the control file and the newest changelog entry.
+# The maintainer: DEBFULLNAME and DEBEMAIL where set (DEBEMAIL may be
+# "Name <address>", as for dch), each falling back to debian/control's; in
+# the control file and the newest changelog entry.
 default=$(sed -n 's/^Maintainer: //p' "$copy/debian/control")
-default_name=${default% <*}
-default_email=${default##*<}
-default_email=${default_email%>}
-maintainer="${DEBFULLNAME:-$default_name} <${DEBEMAIL:-$default_email}>"
+name=${default% <*}
+email=${default##*<}
+email=${email%>}
+if [[ "${DEBEMAIL:-}" =~ ^(.*[^ ])\ *\<(.*)\>$ ]]; then
+  name=${BASH_REMATCH[1]}
+  email=${BASH_REMATCH[2]}
+elif [ -n "${DEBEMAIL:-}" ]; then
+  email=$DEBEMAIL
+fi
+maintainer="${DEBFULLNAME:-$name} <$email>"
 if [ "$maintainer" != "$default" ]; then
   MAINTAINER=$maintainer awk '/^Maintainer: / { $0 = "Maintainer: " ENVIRON["MAINTAINER"] } 1' \
     "$copy/debian/control" >"$copy/debian/control.new"

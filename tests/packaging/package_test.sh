@@ -199,11 +199,16 @@ files)
   default_maintainer=$(sed -n 's/^Maintainer: //p' "$source_dir/debian/control")
   for row in "default|||" \
              "both|O'Hara & Söhne|oh@decay-calc.invalid|https://decay-calc.invalid/?a=1&b=2" \
-             "email only||me@decay-calc.invalid|"; do
+             "email only||me@decay-calc.invalid|" \
+             "name in the email||Ann Example <ann@decay-calc.invalid>|"; do
     IFS='|' read -r name full_name email homepage <<<"$row"
     expected_maintainer=$default_maintainer
     [ -z "$full_name" ] || expected_maintainer="$full_name <${default_maintainer#*<}"
-    [ -z "$email" ] || expected_maintainer="${expected_maintainer% <*} <$email>"
+    case "$email" in
+      "") ;;
+      *\<*) expected_maintainer=$email ;;
+      *) expected_maintainer="${expected_maintainer% <*} <$email>" ;;
+    esac
     prepared="$work/prepared-${name// /-}"
     settings=()
     [ -z "$full_name" ] || settings+=(DEBFULLNAME="$full_name")
