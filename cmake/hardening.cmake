@@ -10,7 +10,9 @@
 # DECAY_HARDENING is OFF: the Debian package takes the same flags from
 # dpkg-buildflags instead.
 option(DECAY_HARDENING "Build with the stack protector, fortified calls, PIE, relro and bindnow" ON)
-if(NOT DECAY_HARDENING OR DECAY_SANITIZE OR DECAY_BUILD_FUZZ)
+# WebAssembly has none of them: its stack and its code are out of the
+# program's reach by design.
+if(NOT DECAY_HARDENING OR DECAY_SANITIZE OR DECAY_BUILD_FUZZ OR EMSCRIPTEN)
   return()
 endif()
 
