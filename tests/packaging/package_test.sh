@@ -23,12 +23,21 @@ source_dir=$(realpath "$here/../..")
 work=$(mktemp -d)
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
-title='年代測定支援ソフト「ペポラ」(^^;)'
+arch=$(dpkg --print-architecture)
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+# The window's title, as the build exported it (form1.sh in the build folder;
+# for `install`, in the package's own build).
+if [ "$mode" = install ]; then
+  form1=$(ls "$dir/decay-calc-$version"/obj-*/form1.sh 2>/dev/null | head -n 1)
+else
+  form1="$dir/form1.sh"
+fi
+[ -f "$form1" ] || { echo "FAIL: no form1.sh of the build in $dir" >&2; exit 1; }
+source "$form1"
+title=$DECAY_TITLE
 # AppStream's name: the one between the title's brackets.
 short_name=${title#*「}
 short_name=${short_name%%」*}
-arch=$(dpkg --print-architecture)
-version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
 # cache_value BUILD-DIR NAME: a setting of that build.
 cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
@@ -149,7 +158,7 @@ start_program_in_x() {
   x_session_pids=("$program_pid" "${x_session_pids[@]}")
   trap 'stop_x_session; cleanup' EXIT
   local window
-  window=$(timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
+  window=$(timeout 20 xdotool search --sync --limit 1 --name "${title%%「*}" || true)
   check "$1 maps its window" yes "$([ -n "$window" ] && echo yes || echo no)"
   check "$1: title" "$title" "$([ -n "$window" ] && xdotool getwindowname "$window")"
   stop_x_session
