@@ -18,7 +18,7 @@ packages_for() {
   case "$1" in
     run)
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
-           fonts-ipafont-gothic
+           fonts-ipafont-gothic libfast-float-dev
       # Qt's window-system interface, for the window's size on Wayland.
       echo qt6-base-private-dev ;;
     e2e)
@@ -42,7 +42,7 @@ packages_for() {
     windows)
       packages_for e2e
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
-           python3-pefile googletest fonts-ipafont-gothic ;;
+           python3-pefile googletest fonts-ipafont-gothic libfast-float-dev ;;
     windows-package)
       echo nsis zip ;;
     test)
