@@ -10,6 +10,8 @@
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
 #   windows-package  the Windows program's installer and zip (with windows)
+#   web   building the web page with emscripten and serving it
+#   web-test  the page's tests: headless Chromium driven from node (with web)
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
 set -euo pipefail
@@ -45,6 +47,14 @@ packages_for() {
            python3-pefile googletest fonts-ipafont-gothic libfast-float-dev ;;
     windows-package)
       echo nsis zip ;;
+    web)
+      echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3 ;;
+    web-test)
+      packages_for web
+      echo googletest chromium fonts-ipafont-gothic
+      # npm comes with Debian's node as a package of its own, and inside some
+      # other builds of node (which conflict with Debian's npm).
+      command -v npm >/dev/null || echo npm ;;
     test)
       packages_for run
       packages_for e2e
@@ -53,6 +63,7 @@ packages_for() {
       packages_for windows-package
       echo unzip
       packages_for desktops
+      packages_for web-test
       # A locale with a decimal comma, to show that no number depends on it.
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
       # The benchmarks' start-up timer, and make lint.
