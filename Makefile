@@ -120,7 +120,8 @@ $(WEB_NODE_DIR)/node_modules/.package-lock.json: tests/web/package.json tests/we
 	  --no-audit --no-fund --no-update-notifier
 
 # calc/'s tests and the digits under node, the page in headless Chromium.
-test-web: deps-test
+test-web:
+	scripts/install-deps.sh web-test
 	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(WEB_DIR)
 	$(MAKE) $(WEB_NODE_DIR)/node_modules/.package-lock.json

@@ -1,6 +1,7 @@
 // Adds the page's Content-Security-Policy: nothing may load but the page's own
-// inline script and style, named by their SHA-256 hashes, and the
-// WebAssembly module that the script compiles.
+// inline script and style, named by their SHA-256 hashes, the WebAssembly
+// module that the script compiles, and the empty data: icon that keeps a
+// browser from asking the server for /favicon.ico.
 //   node add_content_security_policy.js PAGE-IN PAGE-OUT
 'use strict';
 const crypto = require('crypto');
@@ -18,6 +19,7 @@ const policy = [
   "default-src 'none'",
   `script-src ${hash(contents('script'))} 'wasm-unsafe-eval'`,
   `style-src ${hash(contents('style'))}`,
+  'img-src data:',
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

@@ -136,6 +136,8 @@ std::string Page(std::string_view script) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width\">\n";
   html += "<title>" + title + "</title>\n";
+  // An empty icon of its own, so that no browser asks the server for one.
+  html += "<link rel=\"icon\" href=\"data:,\">\n";
   html += "<style>" + Style() + "</style>\n</head>\n<body>\n";
   html += "<div class=\"window\" role=\"group\" aria-labelledby=\"Form1_title\">\n";
   html += "<h1 class=\"title-bar\" id=\"Form1_title\">" + title + "</h1>\n";
