@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web
+.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -119,6 +119,16 @@ $(WEB_NODE_DIR)/node_modules/.package-lock.json: tests/web/package.json tests/we
 	cd $(WEB_NODE_DIR) && npm ci --cache "$(CURDIR)/$(WEB_DIR)/npm-cache" --ignore-scripts \
 	  --no-audit --no-fund --no-update-notifier
 
+# The page's first paint and first answer beside a page with a stand-in for
+# its module, and its size.
+bench-web:
+	scripts/install-deps.sh web-test
+	$(WEB_CONFIGURE) -DDECAY_BUILD_BENCH=ON
+	cmake --build $(WEB_DIR)
+	$(MAKE) $(WEB_NODE_DIR)/node_modules/.package-lock.json
+	NODE_PATH=$(WEB_NODE_DIR)/node_modules node bench/web_page_bench.js $(WEB_DIR)/decay-calc.html \
+	  $(WEB_DIR)/bench/decay-calc-stub.html
+
 # calc/'s tests and the digits under node, the page in headless Chromium.
 test-web:
 	scripts/install-deps.sh web-test
@@ -162,6 +172,7 @@ bench: deps-test
 	$(BENCH_DIR)/bench/paste_bench
 	bench/window_startup.sh $(BENCH_DIR)
 	$(MAKE) bench-windows
+	$(MAKE) bench-web
 	bench/wayland_first_frame.sh $(BENCH_DIR)
 
 # Every one of the 2^32 singles formats to a text that reads back; minutes.
