@@ -51,7 +51,9 @@ packages_for() {
       echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3 ;;
     web-test)
       packages_for web
-      echo googletest chromium fonts-ipafont-gothic
+      # GoogleTest: its sources for the module's tests, its library for the
+      # native build of the host programs.
+      echo googletest libgtest-dev chromium fonts-ipafont-gothic
       # npm comes with Debian's node as a package of its own, and inside some
       # other builds of node (which conflict with Debian's npm).
       command -v npm >/dev/null || echo npm ;;
