@@ -175,11 +175,16 @@ bench: deps-test
 	$(MAKE) bench-web
 	bench/wayland_first_frame.sh $(BENCH_DIR)
 
-# Every one of the 2^32 singles formats to a text that reads back; minutes.
+# Every one of the 2^32 singles formats to a text that reads back, and to the
+# same text natively and under node; minutes.
 exhaustive: deps-test
 	$(BENCH_CONFIGURE)
-	cmake --build $(BENCH_DIR) --target all_singles
+	cmake --build $(BENCH_DIR) --target all_singles single_text_digests
 	$(BENCH_DIR)/tests/all_singles
+	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
+	cmake --build $(WEB_DIR) --target single_text_digests
+	tests/exhaustive/same_texts_on_the_web.sh $(BENCH_DIR)/tests/single_text_digests \
+	  $(WEB_DIR)/tests/single_text_digests.js
 
 # The README's picture of the window, taken on a private X server.
 screenshot: build
