@@ -34,6 +34,9 @@ inline constexpr std::array<CalcFailure::Kind, 4> kAllFailureKinds{
     CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow, CalcFailure::Kind::DivisionByZero,
     CalcFailure::Kind::InvalidArgument};
 
+// The kind's own name, "TypeMismatch" and so on, for tools and tests.
+std::string_view KindName(CalcFailure::Kind kind) noexcept;
+
 // The fixed Japanese text shown for a kind, in UTF-8. None of them reads as a
 // number, so a description left in a field is a TypeMismatch when read again.
 std::string_view Description(CalcFailure::Kind kind) noexcept;
