@@ -48,8 +48,9 @@ start_session() {
   # Its log goes into the state folder, not HOME.
   XDG_CACHE_HOME="$state_dir/cache" setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
   echo $! >>"$pids_file"
+  # Within 20 s: on a machine busy building, openbox may take several.
   local ready=no
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       ready=yes
       break
