@@ -1,8 +1,15 @@
 #include "result_announcer.h"
 
 #include <objbase.h>
-#include <oleacc.h>
 #include <oleauto.h>
+
+// The interface ids of oleacc.h (and of the headers after it) defined here:
+// mingw's uuid library holds all of Windows' ids in one object, 40 KB that
+// the program would carry for two of them.
+#include <initguid.h>
+
+#include <oleacc.h>
+
 #include <uiautomationcore.h>
 
 #include <algorithm>
