@@ -252,6 +252,57 @@ TEST(Form1Win32StartTest, AMaximisedStartGetsTheNormalWindowAtItsPlace) {
   }
 }
 
+// A starter that asks for a maximised window in STARTUPINFO (a shortcut set to
+// maximised): Windows may apply it to the program's first ShowWindow whatever
+// that asks. This test starts itself so: the started copy shows the window
+// as the program does and exits with what it found.
+constexpr wchar_t kStartedCopy[] = L"DECAY_STARTED_COPY";
+constexpr DWORD kZoomed = 1, kAwayFromItsPlace = 2, kNoWindow = 4;
+
+TEST(Form1Win32StartTest, AStarterAskingForAMaximisedWindowGetsTheNormalOne) {
+  if (GetEnvironmentVariableW(kStartedCopy, nullptr, 0) != 0) {
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    const auto form1 = Form1::Create(GetModuleHandleW(nullptr));
+    if (form1 == nullptr) ExitProcess(kNoWindow);
+    form1->Show(startup.wShowWindow);  // what WinMain is given
+    RECT frame;
+    GetWindowRect(form1->hwnd(), &frame);
+    DWORD found = 0;
+    if (IsZoomed(form1->hwnd())) found |= kZoomed;
+    if (frame.left != ScaledTwips(form1::kOpeningPosition.x, form1->dpi()) ||
+        frame.top != ScaledTwips(form1::kOpeningPosition.y, form1->dpi())) {
+      found |= kAwayFromItsPlace;
+    }
+    ExitProcess(found);
+  }
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  std::wstring commandLine = std::wstring(L"\"") + path +
+                             L"\" --gtest_filter=Form1Win32StartTest."
+                             L"AStarterAskingForAMaximisedWindowGetsTheNormalOne";
+  ASSERT_TRUE(SetEnvironmentVariableW(kStartedCopy, L"1"));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWMAXIMIZED;
+  PROCESS_INFORMATION started{};
+  const BOOL created = CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &started);
+  SetEnvironmentVariableW(kStartedCopy, nullptr);
+  ASSERT_TRUE(created) << "error " << GetLastError();
+  const DWORD waited = WaitForSingleObject(started.hProcess, 60'000);
+  DWORD found = 0;
+  GetExitCodeProcess(started.hProcess, &found);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 1);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the started copy did not end";
+  EXPECT_EQ(found & kNoWindow, 0u);
+  EXPECT_EQ(found & kZoomed, 0u) << "maximised";
+  EXPECT_EQ(found & kAwayFromItsPlace, 0u);
+}
+
 TEST_F(Form1Win32Test, EachLabelIsCreatedJustBeforeItsTextBox) {
   // The z-order, from which screen readers name each edit by its caption.
   const std::vector<HWND> expected = {form1_->label1(kAmountField),
