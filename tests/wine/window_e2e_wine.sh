@@ -76,9 +76,18 @@ poll_check() {
   check "$what" "$expected" "$actual"
 }
 
-"$wine_run" "$program" &
+# What a screen reader is told: Wine 10's UiaRaiseNotificationEvent is a stub
+# that logs each notification's text on its "fixme" channel; Wine 8 has none.
+wine_log=$(mktemp)
+wine_dlls=$(dirname "$(find /usr/lib -path '*/x86_64-windows/uiautomationcore.dll' | head -1)")
+# A text as Wine logs it: \XXXX for each character beyond ASCII.
+wine_text() {
+  /usr/bin/python3 -c 'import sys; print("".join(c if " " <= c <= "~" else "\\%04x" % ord(c) for c in sys.argv[1]))' "$1"
+}
+
+DECAY_WINEDEBUG=-all,fixme+uiautomation "$wine_run" "$program" 2>"$wine_log" &
 app=$!
-stop_app() { kill "$app" 2>/dev/null || true; }
+stop_app() { kill "$app" 2>/dev/null || true; rm -f "$wine_log"; }
 trap stop_app EXIT
 window=$(find_window) || exit 1
 focus_window
@@ -182,6 +191,13 @@ set_field 2 11460
 set_field 0 25
 command1
 check "a quarter left after 5730 of half-life 5730" 11460 "$(read_field 2)"
+if grep -q -a UiaRaiseNotificationEvent "$wine_dlls/uiautomationcore.dll" 2>/dev/null; then
+  notification="L\"$(wine_text "$DECAY_LABEL1_2_TEXT 11460")\", L\"decay-calc.result\""
+  poll_check "the result announced with its label as a UI Automation notification" yes \
+    yes_if grep -q -a -F "$notification" "$wine_log"
+else
+  echo "skipped: this Wine has no UI Automation notification (the gtests check the live region)"
+fi
 set_field 0 10
 command1
 check "a tenth left" 19034.65 "$(read_field 2)"
