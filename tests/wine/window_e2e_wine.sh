@@ -221,17 +221,19 @@ import -window root -crop "$((width + 200))x$((height + 200))+0+0" "screenshots/
   2>/dev/null || true
 
 # A maximise request leaves the size as it is. The window manager handles
-# its requests in order: once the one after it (keep above) shows, the
-# maximise has been handled too, and the field read after that has passed
-# through the program after whatever the window manager did.
+# requests in order: once the one sent after it (one more desktop, which Wine
+# has no part in) shows, the maximise has been handled too, and the field
+# read after that has passed through the program after whatever the window
+# manager did to the window.
+desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p'; }
+desktops_before=$(desktops)
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-wmctrl -i -r "$window" -b add,above
-poll_check "the window manager handled the requests" yes \
-  yes_if grep -q _NET_WM_STATE_ABOVE <<<"$(net_wm_state)"
+wmctrl -n $((desktops_before + 1))
+poll_check "the window manager handled the requests" $((desktops_before + 1)) desktops
+wmctrl -n "$desktops_before"
 check "a field read after asking to maximise" '１２．５' "$(read_field 0)"
 check "client area after asking to maximise" "${width}x${height}" "$(client_size)"
 check "not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
-wmctrl -i -r "$window" -b remove,above
 
 # Minimising and restoring changes nothing in the fields and keeps the focus.
 set_field 1 8
