@@ -96,7 +96,7 @@ windows-package:
 test-windows: deps-test
 	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(WINDOWS_DIR)
-	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j 8
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $$(nproc)
 
 # The Windows program's start-up under Wine beside a bare Win32 window.
 bench-windows: deps-test

@@ -3,7 +3,9 @@
 
 The version resource ("1.00", 1.0.0.0, Japanese, the window's title as the
 product name), the icon group's three images, the manifest's DPI awareness,
-and that the program imports only DLLs every Windows has, and neither log nor
+and that the program imports only DLLs every Windows 10 has (COM's ole32 and
+oleaut32 for what screen readers are told), nothing of UI Automation, which it
+finds at run time since Windows 10 1607 lacks part of it, and neither log nor
 pow from msvcrt.dll (mingw's own are linked, so that the digits are those the
 tests have shown; Wine's msvcrt is not what Windows has).
 
@@ -23,7 +25,7 @@ RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
 RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
 RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
 RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll"}
 
 exe_path = ""
 source_dir = ""
@@ -109,6 +111,11 @@ class ExeTest(unittest.TestCase):
     def test_imports_only_system_dlls(self):
         dlls = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
         self.assertLessEqual(dlls, SYSTEM_DLLS)
+
+    def test_ui_automation_is_found_at_run_time_not_imported(self):
+        for entry in self.pe.DIRECTORY_ENTRY_IMPORT:
+            names = {imp.name.decode() for imp in entry.imports if imp.name}
+            self.assertFalse({n for n in names if n.startswith("Uia")}, entry.dll.decode())
 
     def test_log_and_pow_are_linked_not_imported(self):
         for entry in self.pe.DIRECTORY_ENTRY_IMPORT:

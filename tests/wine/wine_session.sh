@@ -48,8 +48,9 @@ start_session() {
   # Its log goes into the state folder, not HOME.
   XDG_CACHE_HOME="$state_dir/cache" setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
   echo $! >>"$pids_file"
+  # Within 20 s: on a machine busy building, openbox may take several.
   local ready=no
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       ready=yes
       break
@@ -67,7 +68,9 @@ start_session() {
   for dpi in "${dpis[@]}"; do
     mkdir -p "$state_dir/prefix-$dpi"
     WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >>"$log" 2>&1
+    local made=no
     if [ ! -f "$state_dir/prefix-$dpi/system.reg" ]; then
+      made=yes
       echo "making the Wine prefix for $dpi dpi"
       # Wine makes a missing prefix by itself; "wineboot --init" on top would
       # run the start-up twice and leave two services.exe, after which every
@@ -80,6 +83,13 @@ start_session() {
     # program, which sees the DPI and lays itself out.
     DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
       /t REG_DWORD /d "$dpi" /f </dev/null >>"$log" 2>&1
+    if [ "$made" = yes ]; then
+      # Wine 10's desktop, started with the new prefix, keeps the DPI it read
+      # then (96) for every later program of this server: start afresh.
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -k </dev/null >>"$log" 2>&1 || true
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -w </dev/null >>"$log" 2>&1
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >>"$log" 2>&1
+    fi
     # Started here with the display set, Wine's desktop serves every later window.
     DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >>"$log" 2>&1
   done
