@@ -56,7 +56,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-  InstallForm1Accessibility();
+  InstallForm1Accessibility(this);
   setWindowTitle(ToQString(form1::kTitle));
   setWindowIcon(WindowIcon());
   setFont(WindowFont());
@@ -82,8 +82,12 @@ Form1::Form1(QWidget* parent)
   }
   text1_[kAmountField]->setFocus();
 
-  connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
-  connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
+  // Each button's clicked signal has the field its command writes as its
+  // receiver: Qt names that field as the one the button is the controller
+  // for (form1_accessibility.h).
+  connect(command1_, &QPushButton::clicked, text1_[kElapsedTimeField],
+          [this] { Command1_Click(); });
+  connect(command2_, &QPushButton::clicked, text1_[kAmountField], [this] { Command2_Click(); });
 }
 
 std::vector<QWidget*> Form1::FocusOrder() const {
