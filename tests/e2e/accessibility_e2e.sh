@@ -141,11 +141,12 @@ walk_field() {  # walk_field INDEX BUTTON OUTPUT
     key "$k"
   done
   check "field $index after its keys: the program answers a ping" yes "$(yes_if answers)"
-  # Leaving flat review: the focus goes to the next control and back.
-  key Tab && key shift+Tab
-  atspi press "$button"
+  atspi press "$button"  # brings the output up to date, then empties it
   result=$(atspi text "$output")
   atspi set-text "$output" ''
+  # The focus goes to the next control and back: Orca leaves flat review,
+  # and forgets the edit just made through the bus.
+  key Tab && key shift+Tab
   from=$(mark)
   atspi press "$button"
   check "field $index after its keys: $button computes" yes \
