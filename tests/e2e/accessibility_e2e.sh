@@ -141,7 +141,9 @@ walk_field() {  # walk_field INDEX BUTTON OUTPUT
     key "$k"
   done
   check "field $index after its keys: the program answers a ping" yes "$(yes_if answers)"
+  from=$(mark)
   atspi press "$button"  # brings the output up to date, then empties it
+  hear "$from" "${labels[$output]} " >/dev/null
   result=$(atspi text "$output")
   atspi set-text "$output" ''
   # The focus goes to the next control and back: Orca leaves flat review,
