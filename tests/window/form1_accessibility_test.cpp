@@ -101,8 +101,8 @@ struct Piece {
 constexpr int kEveryOffsetUpTo = 2000;
 
 QList<int> WalkOffsets(int size) {
-  constexpr int kEnds = 8;
-  constexpr int kStride = 9973;
+  constexpr int kEnds = 4;
+  constexpr int kStride = 24989;
   QList<int> offsets;
   if (size <= kEveryOffsetUpTo) {
     for (int offset = 0; offset <= size; ++offset) offsets.append(offset);

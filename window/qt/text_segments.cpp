@@ -61,7 +61,7 @@ TextSegment CharacterAt(QStringView text, qsizetype offset) {
 enum class WordClass { kWord, kBlank, kOther };
 
 WordClass WordClassAt(QStringView text, qsizetype i) {
-  const char32_t c = CodePointAt(text, i);
+  const char32_t c = text[i].isSurrogate() ? CodePointAt(text, i) : text[i].unicode();
   if (QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_') return WordClass::kWord;
   if (IsBlank(c)) return WordClass::kBlank;
   constexpr std::u16string_view kNumberJoiners = u".,\uFF0E\uFF0C\u3002\uFF61";
