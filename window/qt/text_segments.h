@@ -24,12 +24,13 @@ struct TextSegment {
 
 // The pieces, by kind:
 // - a character: one code point with the combining marks after it;
-// - a word: a run of letters, digits and marks (a point or comma between two
-//   digits belongs to it, so "1.234568E" is one word), a run of blanks, or
-//   any other character on its own ("-", "+");
+// - a word: a run of letters, digits and marks (a point, comma or full stop
+//   between two digits belongs to it, so "1.234568E" and "１２。５" are one
+//   word each), a run of blanks, or any other character on its own ("-",
+//   "+");
 // - a sentence: everything up to and including a sentence end ("." "!" "?"
-//   or a full-width one followed by a blank, or "。"), with the blanks after
-//   it;
+//   or a full-width one followed by a blank, or "。" not between two digits),
+//   with the blanks after it;
 // - a line, a paragraph, or no boundary at all: the whole text.
 //
 // SegmentAt gives the piece that holds `offset`; at the end of the text it is
