@@ -15,6 +15,7 @@
 
 #include "calc_failure.h"
 #include "form1.h"
+#include "form1_layout.h"
 
 namespace decay {
 
@@ -257,7 +258,7 @@ class Form1AccessibilityTest : public QObject {
 
   // The fields keep all that Qt gives a line edit around the text.
   void eachFieldIsAnEditableTextNamedByItsLabel() {
-    for (const FieldIndex index : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    for (const FieldIndex index : kFields) {
       QAccessibleInterface* field = Field(index);
       QCOMPARE(field->role(), QAccessible::EditableText);
       QCOMPARE(field->text(QAccessible::Name), form1_->label1(index)->text());
@@ -334,7 +335,7 @@ class Form1AccessibilityTest : public QObject {
     row("the opening half-life", "5730", {"5730"});
     row("a negative result", "-5730", {"-", "5730"});
     row("a result in exponent form", "1.234568E+07", {"1.234568E", "+", "07"});
-    for (const CalcFailure::Kind kind : kFailureKinds) {
+    for (const CalcFailure::Kind kind : kAllFailureKinds) {
       const QString description = Utf8(Description(kind));
       QTest::newRow(qPrintable(description))
           << description << QStringList{description} << QStringList{description};
@@ -428,8 +429,8 @@ class Form1AccessibilityTest : public QObject {
   void eachButtonControlsTheFieldItWrites_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("field");
-    QTest::newRow("Command1 writes the elapsed time") << "Command1" << int{kElapsedTimeField};
-    QTest::newRow("Command2 writes the amount") << "Command2" << int{kAmountField};
+    QTest::newRow("Command1") << "Command1" << int{form1::Command1().command->output};
+    QTest::newRow("Command2") << "Command2" << int{form1::Command2().command->output};
   }
   void eachButtonControlsTheFieldItWrites() {
     QFETCH(QString, button);
