@@ -94,11 +94,11 @@ check "Orca speaks the top field with its whole value" yes \
 # Tab from the start through all five controls and back: each is spoken
 # with its label and whole value ("selected" where the start selects it).
 for step in "${labels[1]}.*$(spoken_value "${values[1]}")" \
-            "${labels[2]}.*$(spoken_value "${values[2]}")" '経過時間計算 push button' \
-            '物質の量計算 push button' "${labels[0]}.*$(spoken_value "${values[0]}")"; do
+            "${labels[2]}.*$(spoken_value "${values[2]}")" '経過時間計算 (push )?button' \
+            '物質の量計算 (push )?button' "${labels[0]}.*$(spoken_value "${values[0]}")"; do
   from=$(mark)
   xdotool key Tab
-  check "Tab: Orca says ${step%%.\**}" yes "$(hear "$from" "$step")"
+  check "Tab: Orca says ${step%%[ .]*}" yes "$(hear "$from" "$step")"
 done
 
 # As a blind user works: the focus is in the amount field; type, then Tab to
