@@ -17,7 +17,13 @@ source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
 scratch=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$scratch"' EXIT
+# A failed run shows what Orca said and showed.
+show_orca_log() {
+  [ -f "$scratch/orca.log" ] || return 0
+  echo "What Orca said and showed:"
+  sed -n "s/.*\(SPEECH OUTPUT: .*\|BRAILLE LINE: .*\)/  \1/p" "$scratch/orca.log"
+}
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -164,8 +170,4 @@ walk_field 1 '経過時間計算' 2
 xdotool key shift+Tab     # the amount
 walk_field 0 '経過時間計算' 2
 
-if [ "$failures" -gt 0 ]; then
-  echo "What Orca said and showed:"
-  sed -n "s/.*\(SPEECH OUTPUT: .*\|BRAILLE LINE: .*\)/  \1/p" "$orca_log"
-fi
 end_checks
