@@ -22,13 +22,17 @@ app_id=$(sed -n 's/^DECAY_APP_ID:STRING=//p' "$build/CMakeCache.txt")
 title='年代測定支援ソフト「ペポラ」(^^;)'
 
 expected_files() {
-  printf '%s\n' \
-    usr/bin/decay-calc \
-    "usr/share/applications/$app_id.desktop" \
-    usr/share/doc/decay-calc/copyright \
-    "usr/share/icons/hicolor/16x16/apps/$app_id.png" \
-    "usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-    "usr/share/metainfo/$app_id.metainfo.xml" | sort
+  local size
+  {
+    printf '%s\n' \
+      usr/bin/decay-calc \
+      "usr/share/applications/$app_id.desktop" \
+      usr/share/doc/decay-calc/copyright \
+      "usr/share/metainfo/$app_id.metainfo.xml"
+    for size in 16 22 24 32 48 64 128 256; do
+      echo "usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+    done
+  } | sort
 }
 
 # run_logged NAME COMMAND...: runs COMMAND with its output in a log, and shows
