@@ -54,7 +54,7 @@ packages_for() {
       echo unzip
       packages_for desktops
       # A locale with a decimal comma, to show that no number depends on it.
-      echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-14-dev
+      echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-dev
       # The benchmarks' start-up timer, and make lint.
       echo libx11-dev clang-tidy
       # Validating and building the Debian package.
