@@ -173,7 +173,15 @@ remove_any_install() {
 remove_any_install
 remove_uninstaller_copies
 snapshot before
-trap 'remove_any_install; rm -rf "$work"' EXIT
+# A program this script started and a failed check left running.
+program=""
+program_window=""
+end_program() {
+  [ -n "$program" ] && kill -0 "$program" 2>/dev/null || return 0
+  [ -z "$program_window" ] || wmctrl -i -c "$program_window" 2>/dev/null || true
+  timeout 10 tail --pid="$program" -f /dev/null || kill "$program" 2>/dev/null || true
+}
+trap 'end_program; remove_any_install; rm -rf "$work"' EXIT
 
 # --- A silent install, as an administrator deploys it.
 start=$(now)
@@ -245,8 +253,8 @@ check "uninstall.exe /S while the program runs returns 0 at once, as NSIS's do" 
 still_as_it_was "uninstall.exe /S while the program runs"
 # Its exit code, from a copy run with _?= (the folder unquoted and last,
 # hence in two arguments: wine quotes one with a space).
-cp "$default_folder/uninstall.exe" "$temp_folder/decay-uninstall-copy.exe"
 status=0
+cp "$default_folder/uninstall.exe" "$temp_folder/decay-uninstall-copy.exe" || status=missing
 "$wine_run" "$("$wine_run" winepath -w "$temp_folder/decay-uninstall-copy.exe" 2>/dev/null | tr -d '\r')" \
   /S '_?=C:\Program' 'Files\decay-calc' || status=$?
 rm -f "$temp_folder/decay-uninstall-copy.exe"
@@ -287,7 +295,7 @@ check "the uninstaller's question names the running program" yes \
   "$(yes_if grep -aqF "MSGBOX_OnInit L\"$program_named" "$message_log")"
 still_as_it_was "the uninstaller asking while the program runs"
 # The user closes the program and retries: the uninstall goes through.
-wmctrl -i -c "$program_window"
+wmctrl -i -c "$program_window" || true
 timeout 20 tail --pid="$program" -f /dev/null || true
 press "$question" Return  # 再試行, the default button
 wait_until_window_gone "$question"
