@@ -10,7 +10,7 @@ and that the program imports only DLLs every Windows has, and neither log nor
 pow from msvcrt.dll (mingw's own are linked, so that the digits are those the
 tests have shown; Wine's msvcrt is not what Windows has).
 
-Usage: check_exe.py DECAY-CALC.EXE SOURCE-DIR
+Usage: check_exe.py DECAY-CALC.EXE SOURCE-DIR FORM1-JSON (form1_export json)
 """
 import os
 import sys
@@ -19,7 +19,7 @@ import unittest
 import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-from layout_title import title_from_layout  # noqa: E402
+from form1_description import exported_title  # noqa: E402
 from pe_resources import (CODEPAGE_UNICODE, LANG_JAPANESE, RT_MANIFEST, RT_VERSION,  # noqa: E402
                           VERSION_1_0_0_0, bmp_alpha_values, fixed_versions, icon_images,
                           is_x64_gui, licence_copyright_line, resource_languages, resources,
@@ -34,6 +34,8 @@ ICON_IMAGES = [(32, 1, False), (32, 4, False), (16, 4, False),
 
 exe_path = ""
 source_dir = ""
+form1_json = ""
+
 
 
 class ExeTest(unittest.TestCase):
@@ -51,7 +53,7 @@ class ExeTest(unittest.TestCase):
         tables, translations = version_strings(self.pe)
         self.assertEqual(list(tables), ["041104b0"])
         strings = tables["041104b0"]
-        title = title_from_layout(source_dir)
+        title = exported_title(form1_json)
         self.assertEqual(strings["FileVersion"], "1.00")
         self.assertEqual(strings["ProductVersion"], "1.00")
         self.assertEqual(strings["ProductName"], title)
@@ -98,5 +100,5 @@ class ExeTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    exe_path, source_dir = sys.argv[1], sys.argv[2]
+    exe_path, source_dir, form1_json = sys.argv[1], sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -5,7 +5,7 @@ version "1.00" (1.0.0.0) and its publisher, as Explorer's properties show them,
 and whose manifest makes Windows ask for administrator rights (UAC) before it
 starts: Wine runs every program as an administrator and shows no such prompt.
 
-Usage: check_installer.py SETUP.EXE SOURCE-DIR PUBLISHER
+Usage: check_installer.py SETUP.EXE SOURCE-DIR PUBLISHER FORM1-JSON (form1_export json)
 """
 import os
 import sys
@@ -14,13 +14,15 @@ import unittest
 import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-from layout_title import title_from_layout  # noqa: E402
+from form1_description import exported_title  # noqa: E402
 from pe_resources import (LANG_JAPANESE, RT_MANIFEST, VERSION_1_0_0_0, fixed_versions,  # noqa: E402
                           is_x64_gui, licence_copyright_line, resources, version_strings)
 
 setup_path = ""
 source_dir = ""
+form1_json = ""
 publisher = ""
+
 
 
 class InstallerTest(unittest.TestCase):
@@ -48,7 +50,7 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(language, LANG_JAPANESE)
         self.assertEqual(list(tables), [f"{language:04x}{codepage:04x}"])
         strings = next(iter(tables.values()))
-        title = title_from_layout(source_dir)
+        title = exported_title(form1_json)
         self.assertEqual(strings["ProductName"], title)
         self.assertIn(title, strings["FileDescription"])
         self.assertEqual(strings["ProductVersion"], "1.00")
@@ -59,5 +61,5 @@ class InstallerTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    setup_path, source_dir, publisher = sys.argv[1], sys.argv[2], sys.argv[3]
+    setup_path, source_dir, publisher, form1_json = sys.argv[1:5]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The installer under Wine, used as a Windows user would: a silent install, the
-# program started from its Start-menu shortcut, a second install over the
-# first and one into another folder, and the uninstaller run as the list of
-# installed programs names it. The Wine prefix is left as it was found.
+# program started from its Start-menu shortcut, setup and the uninstaller,
+# silently and through their pages, while the program runs, a second install
+# over the first and one into another folder, and the uninstaller run as the
+# list of installed programs names it. The Wine prefix is left as it was found.
 # Usage: installer_test.sh WINE-RUN WINE-STATE-DIR SETUP.EXE ZIP PROGRAM.EXE SOURCE-DIR PUBLISHER
-# Runs in the Wine session (tests/wine/wine_session.sh), holding its display.
-# Needs: wine, xdotool, wmctrl, x11-utils, unzip, locales-all.
+# with DECAY_FORM1 naming form1.sh (form1_export shell).
+# Runs in the Wine session (tests/wine/wine_session.sh), holding its display
+# and its 96-dpi prefix.
+# Needs: wine, xdotool, wmctrl, x11-utils, unzip, locales-all, python3.
 set -euo pipefail
 # Wine names files on Linux in the locale's character set: in a UTF-8 one the
 # shortcut's Japanese name is the title's bytes here (and sort's order fixed).
@@ -22,7 +25,10 @@ trap 'rm -rf "$work"' EXIT
 DISPLAY=$(cat "$state_dir/display")
 export DISPLAY
 
-title=$(sed -n 's/.*kTitle = "\([^"]*\)".*/\1/p' "$source_dir/window/form1_layout.h")
+# The window's title, as the program's description exports it (DECAY_FORM1:
+# form1.sh in the build folder).
+source "$DECAY_FORM1"
+title=$DECAY_TITLE
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entry="$uninstall_key\\decay-calc"
 pending_key='HKLM\System\CurrentControlSet\Control\Session Manager'
@@ -90,6 +96,16 @@ press() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers "$2"
 }
+# press_until_closed WINDOW KEY: the key again until the window has closed
+# (a page ignores it until it is shown); fails after 20 s.
+press_until_closed() {
+  local deadline=$(($(date +%s) + 20))
+  while xwininfo -id "$1" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    press "$1" "$2"
+    sleep 0.25
+  done
+}
 wine_processes() { "$wine_run" winedbg --command 'info proc' 2>/dev/null | tr -d '\r'; }
 # wait_until_no_process NAME: fails if a Wine process of that name is still
 # there after the time limit.
@@ -101,7 +117,7 @@ wait_until_no_process() {
   done
 }
 program_still_runs() {
-  kill -0 "$program" 2>/dev/null && xwininfo -id "$program_window" >/dev/null 2>&1
+  kill -0 "$running" 2>/dev/null && xwininfo -id "$program_window" >/dev/null 2>&1
 }
 # What is installed in the default folder: its files and their contents, the
 # shortcut and the entry.
@@ -174,12 +190,12 @@ remove_any_install
 remove_uninstaller_copies
 snapshot before
 # A program this script started and a failed check left running.
-program=""
+running=""
 program_window=""
 end_program() {
-  [ -n "$program" ] && kill -0 "$program" 2>/dev/null || return 0
+  [ -n "$running" ] && kill -0 "$running" 2>/dev/null || return 0
   [ -z "$program_window" ] || wmctrl -i -c "$program_window" 2>/dev/null || true
-  timeout 10 tail --pid="$program" -f /dev/null || kill "$program" 2>/dev/null || true
+  timeout 10 tail --pid="$running" -f /dev/null || kill "$running" 2>/dev/null || true
 }
 trap 'end_program; remove_any_install; rm -rf "$work"' EXIT
 
@@ -231,7 +247,7 @@ check "installed LICENSE.txt is the licence with CRLF line ends" yes \
 # offer to retry or cancel.
 running_exit_code=32
 "$wine_run" 'C:\Program Files\decay-calc\decay-calc.exe' >/dev/null 2>&1 &
-program=$!
+running=$!
 program_window=$(wait_for_window "^${title_pattern}\$")
 check "the installed program runs" yes "$(yes_if [ -n "$program_window" ])"
 installed_state=$(install_state)
@@ -277,7 +293,7 @@ check "setup's question names the running program" yes \
 still_as_it_was "setup asking while the program runs"
 press "$question" Escape  # キャンセル
 wait_until_window_gone "$question"
-press "$wizard" Return  # the aborted page's キャンセル closes it
+press_until_closed "$wizard" Return || true  # the aborted page's キャンセル
 status=0
 timeout 20 tail --pid="$setup_run" -f /dev/null || true
 wait "$setup_run" || status=$?
@@ -296,10 +312,11 @@ check "the uninstaller's question names the running program" yes \
 still_as_it_was "the uninstaller asking while the program runs"
 # The user closes the program and retries: the uninstall goes through.
 wmctrl -i -c "$program_window" || true
-timeout 20 tail --pid="$program" -f /dev/null || true
+timeout 20 tail --pid="$running" -f /dev/null || true
 press "$question" Return  # 再試行, the default button
 wait_until_window_gone "$question"
-press "$wizard" Return  # the finish page's 完了
+check "the finish page's 完了 closes the uninstaller" yes \
+  "$(yes_if press_until_closed "$wizard" Return)"
 wait_until_no_process Un.exe || true
 check "retrying once the program is closed uninstalls: nothing left" \
   "no folder, no shortcut, no entry" "$(install_state)"
