@@ -1,10 +1,19 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a decay curve over two axes with its half-life
-marked, in the three images the program carries: 32 x 32 in two colours and
-32 x 32 and 16 x 16 in the 16 standard colours. Writes them as XPM for the
-window, as one .ico for a Windows build, and the 16-colour ones as PNG for the
-desktop's icon theme. Run it from the repository's root after changing the
-picture; its output is committed."""
+marked.
+
+- The three images the window carries: 32 x 32 in two colours and 32 x 32 and
+  16 x 16 in the 16 standard colours, drawn pixel by pixel on white. Written
+  as XPM for the Qt window (window/qt/icons/) and into the Windows icon.
+- The same picture at the sizes that Windows asks for at today's DPIs (20, 24,
+  40, 48 and 64, and 256 stored as PNG) and that the desktop's icon theme
+  holds (16 to 256): 32-bit, on a transparent background, with its lines
+  smoothed. Written into the Windows icon (app/decay-calc.ico) and as PNG for
+  the hicolor theme (packaging/icons/).
+
+Run it from the repository's root after changing the picture; its output is
+committed."""
+import math
 import struct
 import zlib
 
@@ -94,25 +103,144 @@ def png(pixels, palette):
             + chunk(b"IEND", b""))
 
 
-def ico(images):
-    entries = [(len(px), len(pal), bmp_entry(px, pal, bits)) for px, pal, bits in images]
+# --- The 32-bit images: the same picture, smoothed, on a transparent background.
+
+RGB = {"axis": (0x00, 0x00, 0x00), "curve": (0xFF, 0x00, 0x00), "mark": (0x00, 0x00, 0xFF),
+       "fill": (0xFF, 0xFF, 0x00)}
+# Each pixel is the mean of SAMPLES x SAMPLES points inside it.
+SAMPLES = 4
+SMOOTH_SIZES_FOR_WINDOWS = [20, 24, 40, 48, 64, 256]
+SMOOTH_SIZES_FOR_THEME = [16, 22, 24, 32, 48, 64, 128, 256]
+# From this size up an image is stored in the .ico as PNG.
+PNG_FROM = 256
+
+
+def whole(x):
+    """x rounded half up to a whole number of pixels."""
+    return int(math.floor(x + 0.5))
+
+
+def draw_smooth(size):
+    """RGBA rows, row 0 at the top, of the picture that draw() makes at 32 x 32,
+    in units of size / 32: the axes one unit wide, the curve two, the
+    half-life's dashes one unit long. Widths are whole pixels, at least one,
+    and the axes lie on pixel edges, so that small sizes stay sharp."""
+    u = size / 32
+    axis_width = max(1, whole(u))
+    curve_width = max(1, whole(2 * u))
+    dash = max(1, whole(u))
+    axis_left = whole(3 * u)
+    axis_bottom = size - whole(3 * u)  # the horizontal axis's lower edge
+    axis_top = whole(2 * u)
+    axis_right = size - whole(u)
+    x0 = axis_left + axis_width / 2  # the curve starts where the axes meet
+    y0 = axis_bottom - axis_width / 2
+    height = 25 * u
+    half_life = 7 * u
+    x_end = size - 2 * u
+
+    def on_line(c, width):
+        """A line's centre near c, on a pixel centre for an odd width."""
+        return math.floor(c) + 0.5 if width % 2 else float(whole(c))
+    half_x = on_line(x0 + half_life, axis_width)
+    half_y = on_line(y0 - height / 2, axis_width)
+    k = math.log(0.5) / half_life
+
+    def layer(x, y):
+        """The topmost part of the picture at the point (x, y), or None."""
+        if axis_left <= x < axis_left + axis_width and axis_top <= y < axis_bottom:
+            return "axis"
+        if axis_bottom - axis_width <= y < axis_bottom and axis_left <= x < axis_right:
+            return "axis"
+        if x0 <= x <= x_end:
+            level = math.exp(k * (x - x0))
+            curve_y = y0 - height * level
+            slope = -height * k * level
+            if abs(y - curve_y) <= curve_width / 2 * math.sqrt(1 + slope * slope) and y >= axis_top:
+                return "curve"
+            # Dashes from the lines' edges, which lie on pixel edges.
+            if abs(y - half_y) < axis_width / 2 and axis_left + axis_width <= x < half_x:
+                if int((x - axis_left - axis_width) // dash) % 2 == 0:
+                    return "mark"
+            mark_top = half_y - axis_width / 2
+            if abs(x - half_x) < axis_width / 2 and mark_top <= y < axis_bottom - axis_width:
+                if int((y - mark_top) // dash) % 2 == 0:
+                    return "mark"
+            if y > curve_y and y < axis_bottom - axis_width:
+                return "fill"
+        return None
+
+    rows = []
+    offsets = [(i + 0.5) / SAMPLES for i in range(SAMPLES)]
+    for py in range(size):
+        row = []
+        for px in range(size):
+            r = g = b = a = 0
+            for oy in offsets:
+                for ox in offsets:
+                    part = layer(px + ox, py + oy)
+                    if part is not None:
+                        cr, cg, cb = RGB[part]
+                        r, g, b, a = r + cr, g + cg, b + cb, a + 1
+            if a == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append((whole(r / a), whole(g / a), whole(b / a), whole(255 * a / SAMPLES ** 2)))
+        rows.append(row)
+    return rows
+
+
+def png_rgba(rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    size = len(rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    data = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(data, 9))
+            + chunk(b"IEND", b""))
+
+
+def bmp_rgba_entry(rows):
+    """A 32-bit image of an .ico: BGRA rows from the bottom, then the AND mask,
+    which marks the wholly transparent pixels for readers that ignore alpha."""
+    size = len(rows)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    image = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for r, g, b, a in row)
+    mask_bytes = ((size + 31) // 32) * 4
+    mask = b""
+    for row in reversed(rows):
+        value = 0
+        for *_, a in row:
+            value = (value << 1) | (a == 0)
+        mask += value.to_bytes((size + 7) // 8, "big").ljust(mask_bytes, b"\0")
+    return header + image + mask
+
+
+def ico(entries):
+    """entries: (size, colours, bits per pixel, image data)."""
     out = struct.pack("<HHH", 0, 1, len(entries))
     offset = 6 + 16 * len(entries)
-    for size, colours, data in entries:
-        out += struct.pack("<BBBBHHII", size, size, colours % 256, 0, 1, 0, len(data), offset)
+    for size, colours, bits, data in entries:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, colours % 256, 0, 1, bits, len(data),
+                           offset)
         offset += len(data)
-    return out + b"".join(data for _, _, data in entries)
+    return out + b"".join(data for *_, data in entries)
 
 
 if __name__ == "__main__":
-    drawn = []
+    entries = []
     for name, size, colours, palette, bits in IMAGES:
         pixels = draw(size, colours)
-        with open(f"window/icons/{name}.xpm", "w") as f:
+        with open(f"window/qt/icons/{name}.xpm", "w") as f:
             f.write(xpm(name, pixels, palette))
-        drawn.append((pixels, palette, bits))
-        if bits == 4:
-            with open(f"packaging/icons/{name}.png", "wb") as f:
-                f.write(png(pixels, palette))
+        entries.append((size, len(palette), bits, bmp_entry(pixels, palette, bits)))
+    smooth = {size: draw_smooth(size)
+              for size in sorted(set(SMOOTH_SIZES_FOR_WINDOWS + SMOOTH_SIZES_FOR_THEME))}
+    for size in SMOOTH_SIZES_FOR_WINDOWS:
+        data = png_rgba(smooth[size]) if size >= PNG_FROM else bmp_rgba_entry(smooth[size])
+        entries.append((size, 0, 32, data))
     with open("app/decay-calc.ico", "wb") as f:
-        f.write(ico(drawn))
+        f.write(ico(entries))
+    for size in SMOOTH_SIZES_FOR_THEME:
+        with open(f"packaging/icons/decay-calc-{size}.png", "wb") as f:
+            f.write(png_rgba(smooth[size]))

@@ -22,6 +22,9 @@ Target amd64-unicode
 !define LICENSE_FILE "LICENSE.txt"
 !define UNINSTALLER "uninstall.exe"
 !define SHORTCUT "$SMPROGRAMS\${DECAY_TITLE}.lnk"
+; The exit code of setup and of the uninstaller when they stop because the
+; program is running (Windows' ERROR_SHARING_VIOLATION): they changed nothing.
+!define EXIT_PROGRAM_RUNNING 32
 
 Name "${DECAY_TITLE}"
 OutFile "${DECAY_SETUP_FILE}"
@@ -31,9 +34,22 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ManifestDPIAware true
 SetCompressor /SOLID lzma
+; No "Nullsoft Install System" line above the buttons.
+BrandingText " "
+; A file that cannot be written stops the installer: retry or cancel, never
+; skip it and report success.
+AllowSkipFiles off
 
 VIProductVersion "${DECAY_VERSION_NUMBER}"
 VIFileVersion "${DECAY_VERSION_NUMBER}"
+
+; Texts that fit their buttons and labels in a substitute font where
+; "ＭＳ Ｐゴシック" is missing (as under Wine): NSIS's Japanese ones are cut
+; off there. The buttons are the default ones, so Enter presses them.
+InstallButtonText "インストール"
+UninstallButtonText "削除"
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${DECAY_TITLE} を次のフォルダから削除します。「削除」を押すと始まります。"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "場所:"
 
 !define MUI_ICON "${DECAY_ICON}"
 !define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
@@ -67,15 +83,67 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
+LangString PROGRAM_RUNNING ${LANG_JAPANESE} "${DECAY_TITLE} が実行中です（$R0）。$\r$\n$\r$\n\
+  そのウィンドウを閉じてから［再試行］を押してください。$\r$\n\
+  ［キャンセル］を押すと、何も変えずに終わります。"
+LangString PROGRAM_NOT_REMOVED ${LANG_JAPANESE} "$INSTDIR\${PROGRAM_EXE} を削除できませんでした。"
+LangString PROGRAM_RUNNING_DETAIL ${LANG_JAPANESE} "${DECAY_TITLE} が実行中のため、何も変えずに終わりました。"
+
+; Returns when the program in the folder on the stack is not running (or not
+; there). While it runs, asks to close it and retry; on cancel, or at once in
+; silent mode, stops with EXIT_PROGRAM_RUNNING, having changed nothing. The
+; program is never ended: what the user typed into it would be lost.
+; A running program's file cannot be opened for writing on Windows: the test
+; sees any copy started from that folder, in any session, and none elsewhere.
+!macro WAIT_FOR_PROGRAM_TO_CLOSE UN
+Function ${UN}WaitForProgramToClose
+  Exch $R0
+  Push $R1
+  StrCpy $R0 "$R0\${PROGRAM_EXE}"
+  ${DoWhile} ${FileExists} $R0
+    ClearErrors
+    ; "a" opens the file as it is, to append, and writes nothing.
+    FileOpen $R1 $R0 a
+    ${IfNot} ${Errors}
+      FileClose $R1
+      ${Break}
+    ${EndIf}
+    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(PROGRAM_RUNNING)" /SD IDCANCEL IDCANCEL`
+      SetErrorLevel ${EXIT_PROGRAM_RUNNING}
+      Abort "$(PROGRAM_RUNNING_DETAIL)"
+    ${EndIf}
+  ${Loop}
+  Pop $R1
+  Pop $R0
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_PROGRAM_TO_CLOSE ""
+!insertmacro WAIT_FOR_PROGRAM_TO_CLOSE "un."
+
 Section
-  ; A copy installed in another folder is removed first, so that one install
-  ; remains. Its uninstaller runs in place (_?=) so that ExecWait waits for it;
-  ; it cannot delete itself then, so that is done here.
+  ; Nothing changes while the program runs, here or in the earlier copy's folder.
+  Push $INSTDIR
+  Call WaitForProgramToClose
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
   ${AndIf} $0 != $INSTDIR
+    Push $0
+    Call WaitForProgramToClose
+  ${EndIf}
+
+  ; A copy installed in another folder is removed first, so that one install
+  ; remains. Its uninstaller runs in place (_?=) so that ExecWait waits for it
+  ; and its exit code is known; it cannot delete itself then, so that is done
+  ; here. Should it fail (the program started in the meantime), nothing more
+  ; is done.
+  ${If} $0 != ""
+  ${AndIf} $0 != $INSTDIR
   ${AndIf} ${FileExists} "$0\${UNINSTALLER}"
-    ExecWait '"$0\${UNINSTALLER}" /S _?=$0'
+    ExecWait '"$0\${UNINSTALLER}" /S _?=$0' $1
+    ${If} $1 != 0
+      SetErrorLevel $1
+      Abort
+    ${EndIf}
     Delete "$0\${UNINSTALLER}"
     RMDir "$0"
   ${EndIf}
@@ -101,9 +169,22 @@ Section
 SectionEnd
 
 Section Uninstall
+  Push $INSTDIR
+  Call un.WaitForProgramToClose
   ; Only the files that the installer put there: the folder itself goes only
-  ; if nothing else is left in it.
+  ; if nothing else is left in it. The program first: should it have been
+  ; started since the check, it is asked for again, and should it still not
+  ; go, nothing else is removed.
   Delete "$INSTDIR\${PROGRAM_EXE}"
+  ${If} ${FileExists} "$INSTDIR\${PROGRAM_EXE}"
+    Push $INSTDIR
+    Call un.WaitForProgramToClose
+    Delete "$INSTDIR\${PROGRAM_EXE}"
+    ${If} ${FileExists} "$INSTDIR\${PROGRAM_EXE}"
+      SetErrorLevel 2
+      Abort "$(PROGRAM_NOT_REMOVED)"
+    ${EndIf}
+  ${EndIf}
   Delete "$INSTDIR\${LICENSE_FILE}"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"

@@ -45,14 +45,18 @@ cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 # expected_files APP-ID MAN-SUFFIX: what the program installs, for the man
 # pages' file names as installed (".gz" in the package).
 expected_files() {
-  printf '%s\n' \
-    usr/bin/decay-calc \
-    "usr/share/applications/$1.desktop" \
-    "usr/share/icons/hicolor/16x16/apps/$1.png" \
-    "usr/share/icons/hicolor/32x32/apps/$1.png" \
-    "usr/share/man/man1/decay-calc.1$2" \
-    "usr/share/man/ja/man1/decay-calc.1$2" \
-    "usr/share/metainfo/$1.metainfo.xml"
+  local size
+  {
+    printf '%s\n' \
+      usr/bin/decay-calc \
+      "usr/share/applications/$1.desktop" \
+      "usr/share/man/man1/decay-calc.1$2" \
+      "usr/share/man/ja/man1/decay-calc.1$2" \
+      "usr/share/metainfo/$1.metainfo.xml"
+    for size in 16 22 24 32 48 64 128 256; do
+      echo "usr/share/icons/hicolor/${size}x$size/apps/$1.png"
+    done
+  } | sort
 }
 
 # run_logged NAME COMMAND...: runs COMMAND with its output in a log, and shows

@@ -2,33 +2,41 @@
 """Checks the built Windows program's resources and imports.
 
 The version resource ("1.00", 1.0.0.0, Japanese, the window's title as the
-product name), the icon group's three images, the manifest's DPI awareness,
-and that the program imports only DLLs every Windows 10 has (COM's ole32 and
-oleaut32 for what screen readers are told), nothing of UI Automation, which it
-finds at run time since Windows 10 1607 lacks part of it, and neither log nor
+product name, the licence's copyright line), the icon group's images (the
+window's three pictures, and the same picture in 32 bits with transparency at
+the sizes Windows asks for at higher DPIs, 256 x 256 as PNG), the manifest's
+DPI awareness, and that the program imports only DLLs every Windows 10 has
+(COM's ole32 and oleaut32 for what screen readers are told), nothing of UI
+Automation, which it finds at run time since Windows 10 1607 lacks part of it,
+and neither log nor
 pow from msvcrt.dll (mingw's own are linked, so that the digits are those the
 tests have shown; Wine's msvcrt is not what Windows has).
 
-Usage: check_exe.py DECAY-CALC.EXE SOURCE-DIR
+Usage: check_exe.py DECAY-CALC.EXE SOURCE-DIR FORM1-JSON (form1_export json)
 """
-import struct
+import os
 import sys
 import unittest
 
 import pefile
 
-from layout_title import title_from_layout
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from form1_description import exported_title  # noqa: E402
+from pe_resources import (CODEPAGE_UNICODE, LANG_JAPANESE, RT_MANIFEST, RT_VERSION,  # noqa: E402
+                          VERSION_1_0_0_0, bmp_alpha_values, fixed_versions, icon_images,
+                          is_x64_gui, licence_copyright_line, resource_languages, resources,
+                          version_strings)
 
-LANG_JAPANESE = 0x0411
-CODEPAGE_UNICODE = 1200
-RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
-RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
-RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
-RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll"}
+# The three pictures the window has always had, and the sizes Windows asks
+# for at 125 % to 200 % and in Explorer's large views: (size, bits, as PNG).
+ICON_IMAGES = [(32, 1, False), (32, 4, False), (16, 4, False),
+               (20, 32, False), (24, 32, False), (40, 32, False), (48, 32, False),
+               (64, 32, False), (256, 32, True)]
 
 exe_path = ""
 source_dir = ""
+form1_json = ""
 
 
 
@@ -37,71 +45,43 @@ class ExeTest(unittest.TestCase):
     def setUpClass(cls):
         cls.pe = pefile.PE(exe_path)
 
-    def resources(self, type_id):
-        """(name id, language, data) of every resource of a type."""
-        found = []
-        for kind in self.pe.DIRECTORY_ENTRY_RESOURCE.entries:
-            if kind.id != type_id:
-                continue
-            for name in kind.directory.entries:
-                for language in name.directory.entries:
-                    entry = language.data.struct
-                    data = self.pe.get_data(entry.OffsetToData, entry.Size)
-                    found.append((name.id, language.id, data))
-        return found
-
     def test_every_resource_is_japanese(self):
-        for kind in self.pe.DIRECTORY_ENTRY_RESOURCE.entries:
-            for name in kind.directory.entries:
-                for language in name.directory.entries:
-                    self.assertEqual(language.id, LANG_JAPANESE, f"resource type {kind.id}")
+        for kind, language in resource_languages(self.pe):
+            self.assertEqual(language, LANG_JAPANESE, f"resource type {kind}")
 
     def test_version_resource(self):
-        self.assertEqual(len(self.resources(RT_VERSION)), 1)
-        fixed = self.pe.VS_FIXEDFILEINFO[0]
-        one_zero = (0x0001_0000, 0x0000_0000)  # 1.0 and 0.0: 1,0,0,0
-        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), one_zero)
-        self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), one_zero)
-        tables = {}
-        translations = []
-        for info in self.pe.FileInfo[0]:
-            if info.Key == b"StringFileInfo":
-                for table in info.StringTable:
-                    tables[table.LangID] = {k.decode(): v.decode() for k, v in table.entries.items()}
-            if info.Key == b"VarFileInfo":
-                for var in info.Var:
-                    translations.append(var.entry[b"Translation"])
-        self.assertEqual(list(tables), [b"041104B0"])
-        strings = tables[b"041104B0"]
-        title = title_from_layout(source_dir)
+        self.assertEqual(len(resources(self.pe, RT_VERSION)), 1)
+        self.assertEqual(fixed_versions(self.pe), (VERSION_1_0_0_0, VERSION_1_0_0_0))
+        tables, translations = version_strings(self.pe)
+        self.assertEqual(list(tables), ["041104b0"])
+        strings = tables["041104b0"]
+        title = exported_title(form1_json)
         self.assertEqual(strings["FileVersion"], "1.00")
         self.assertEqual(strings["ProductVersion"], "1.00")
         self.assertEqual(strings["ProductName"], title)
         self.assertEqual(strings["FileDescription"], title)
         self.assertEqual(strings["OriginalFilename"], "decay-calc.exe")
+        self.assertEqual(strings["LegalCopyright"], licence_copyright_line(source_dir))
         self.assertTrue(strings["CompanyName"])
-        self.assertEqual(translations, [f"0x{LANG_JAPANESE:04x} 0x{CODEPAGE_UNICODE:04x}"])
+        self.assertEqual(translations, [(LANG_JAPANESE, CODEPAGE_UNICODE)])
 
-    def test_icon_group_holds_the_three_images(self):
-        groups = self.resources(RT_GROUP_ICON)
-        self.assertEqual(len(groups), 1)
-        data = groups[0][2]
-        _, kind, count = struct.unpack_from("<HHH", data, 0)
-        self.assertEqual((kind, count), (1, 3))
-        images = {name: blob for name, _, blob in self.resources(RT_ICON)}
-        found = []
-        for i in range(count):
-            width, height, colours, _, planes, bits, size, icon_id = struct.unpack_from(
-                "<BBBBHHIH", data, 6 + 14 * i)
-            # The image's own header, not only the directory, says its depth.
-            header_bits = struct.unpack_from("<H", images[icon_id], 14)[0]
-            self.assertEqual(bits, header_bits)
-            self.assertEqual(size, len(images[icon_id]))
-            found.append((width or 256, height or 256, bits))
-        self.assertCountEqual(found, [(32, 32, 1), (32, 32, 4), (16, 16, 4)])
+    def test_icon_images(self):
+        images = icon_images(self.pe)
+        for image in images:
+            self.assertEqual(image.problems, "", f"{image.width} x {image.height}")
+        self.assertCountEqual([(i.width, i.bits, i.png) for i in images], ICON_IMAGES)
+        for image in images:
+            self.assertEqual(image.width, image.height)
+
+    def test_32_bit_images_are_transparent_around_the_picture(self):
+        for image in icon_images(self.pe):
+            if image.bits == 32 and not image.png:
+                alphas = bmp_alpha_values(image.data)
+                self.assertIn(0, alphas, f"{image.width} x {image.width}: no transparent pixel")
+                self.assertIn(255, alphas, f"{image.width} x {image.width}: no opaque pixel")
 
     def test_manifest_asks_for_per_monitor_dpi_and_common_controls_6(self):
-        manifests = self.resources(RT_MANIFEST)
+        manifests = resources(self.pe, RT_MANIFEST)
         self.assertEqual([name for name, _, _ in manifests], [1])  # read by CreateProcess
         text = manifests[0][2].decode("utf-8")
         self.assertIn("<dpiAwareness", text)
@@ -132,11 +112,9 @@ class ExeTest(unittest.TestCase):
         self.assertTrue(self.pe.OPTIONAL_HEADER.DATA_DIRECTORY[5].Size, "no base relocations")
 
     def test_a_windows_program_for_x64(self):
-        self.assertEqual(self.pe.FILE_HEADER.Machine, pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"])
-        self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem,
-                         pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
+        self.assertTrue(is_x64_gui(self.pe))
 
 
 if __name__ == "__main__":
-    exe_path, source_dir = sys.argv[1], sys.argv[2]
+    exe_path, source_dir, form1_json = sys.argv[1], sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -5,20 +5,22 @@ version "1.00" (1.0.0.0) and its publisher, as Explorer's properties show them,
 and whose manifest makes Windows ask for administrator rights (UAC) before it
 starts: Wine runs every program as an administrator and shows no such prompt.
 
-Usage: check_installer.py SETUP.EXE SOURCE-DIR PUBLISHER
+Usage: check_installer.py SETUP.EXE SOURCE-DIR PUBLISHER FORM1-JSON (form1_export json)
 """
+import os
 import sys
 import unittest
 
 import pefile
 
-from layout_title import title_from_layout
-
-LANG_JAPANESE = 0x0411
-RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from form1_description import exported_title  # noqa: E402
+from pe_resources import (LANG_JAPANESE, RT_MANIFEST, VERSION_1_0_0_0, fixed_versions,  # noqa: E402
+                          is_x64_gui, licence_copyright_line, resources, version_strings)
 
 setup_path = ""
 source_dir = ""
+form1_json = ""
 publisher = ""
 
 
@@ -29,56 +31,35 @@ class InstallerTest(unittest.TestCase):
         cls.pe = pefile.PE(setup_path)
 
     def test_a_windows_program_for_x64(self):
-        self.assertEqual(self.pe.FILE_HEADER.Machine,
-                         pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"])
-        self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem,
-                         pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
+        self.assertTrue(is_x64_gui(self.pe))
 
     def test_manifest_asks_for_administrator_rights(self):
-        manifests = []
-        for kind in self.pe.DIRECTORY_ENTRY_RESOURCE.entries:
-            if kind.id != RT_MANIFEST:
-                continue
-            for name in kind.directory.entries:
-                for language in name.directory.entries:
-                    entry = language.data.struct
-                    manifests.append(self.pe.get_data(entry.OffsetToData, entry.Size))
+        manifests = resources(self.pe, RT_MANIFEST)
         self.assertEqual(len(manifests), 1)
         self.assertIn('<requestedExecutionLevel level="requireAdministrator"',
-                      manifests[0].decode("utf-8"))
+                      manifests[0][2].decode("utf-8"))
 
     def test_version_numbers(self):
-        fixed = self.pe.VS_FIXEDFILEINFO[0]
-        one_zero = (0x0001_0000, 0x0000_0000)  # 1.0 and 0.0: 1.0.0.0
-        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), one_zero)
-        self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), one_zero)
+        self.assertEqual(fixed_versions(self.pe), (VERSION_1_0_0_0, VERSION_1_0_0_0))
 
     def test_version_strings_in_japanese(self):
-        tables = {}
-        translations = []
-        for info in self.pe.FileInfo[0]:
-            if info.Key == b"StringFileInfo":
-                for table in info.StringTable:
-                    tables[table.LangID.decode().lower()] = {
-                        k.decode(): v.decode() for k, v in table.entries.items()}
-            if info.Key == b"VarFileInfo":
-                for var in info.Var:
-                    translations.append(var.entry[b"Translation"])
+        tables, translations = version_strings(self.pe)
         # One translation, Japanese; its string table is the one Explorer reads.
         self.assertEqual(len(translations), 1)
-        language, codepage = (int(part, 16) for part in translations[0].split())
+        language, codepage = translations[0]
         self.assertEqual(language, LANG_JAPANESE)
         self.assertEqual(list(tables), [f"{language:04x}{codepage:04x}"])
         strings = next(iter(tables.values()))
-        title = title_from_layout(source_dir)
+        title = exported_title(form1_json)
         self.assertEqual(strings["ProductName"], title)
         self.assertIn(title, strings["FileDescription"])
         self.assertEqual(strings["ProductVersion"], "1.00")
         self.assertEqual(strings["FileVersion"], "1.00")
         self.assertEqual(strings["CompanyName"], publisher)
         self.assertEqual(strings["OriginalFilename"], "decay-calc-1.00-setup.exe")
+        self.assertEqual(strings["LegalCopyright"], licence_copyright_line(source_dir))
 
 
 if __name__ == "__main__":
-    setup_path, source_dir, publisher = sys.argv[1], sys.argv[2], sys.argv[3]
+    setup_path, source_dir, publisher, form1_json = sys.argv[1:5]
     unittest.main(argv=sys.argv[:1], verbosity=2)

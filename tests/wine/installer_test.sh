@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The installer under Wine, used as a Windows user would: a silent install, the
-# program started from its Start-menu shortcut, a second install over the
-# first and one into another folder, and the uninstaller run as the list of
-# installed programs names it. The Wine prefix is left as it was found.
+# program started from its Start-menu shortcut, setup and the uninstaller,
+# silently and through their pages, while the program runs, a second install
+# over the first and one into another folder, and the uninstaller run as the
+# list of installed programs names it. The Wine prefix is left as it was found.
 # Usage: installer_test.sh WINE-RUN WINE-STATE-DIR SETUP.EXE ZIP PROGRAM.EXE SOURCE-DIR PUBLISHER
-# Runs in the Wine session (tests/wine/wine_session.sh), holding its display.
-# Needs: wine, xdotool, wmctrl, x11-utils, unzip, locales-all.
+# with DECAY_FORM1 naming form1.sh (form1_export shell).
+# Runs in the Wine session (tests/wine/wine_session.sh), holding its display
+# and its 96-dpi prefix.
+# Needs: wine, xdotool, wmctrl, x11-utils, unzip, locales-all, python3.
 set -euo pipefail
 # Wine names files on Linux in the locale's character set: in a UTF-8 one the
 # shortcut's Japanese name is the title's bytes here (and sort's order fixed).
@@ -22,7 +25,10 @@ trap 'rm -rf "$work"' EXIT
 DISPLAY=$(cat "$state_dir/display")
 export DISPLAY
 
-title=$(sed -n 's/.*kTitle = "\([^"]*\)".*/\1/p' "$source_dir/window/form1_layout.h")
+# The window's title, as the program's description exports it (DECAY_FORM1:
+# form1.sh in the build folder).
+source "$DECAY_FORM1"
+title=$DECAY_TITLE
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entry="$uninstall_key\\decay-calc"
 pending_key='HKLM\System\CurrentControlSet\Control\Session Manager'
@@ -60,6 +66,70 @@ seconds_since() {
 # Files of the folder, one a line.
 listing() { if [ -d "$1" ]; then (cd "$1" && find . -mindepth 1 | sed 's|^\./||' | sort); fi; }
 installed_files=$(printf '%s\n' LICENSE.txt decay-calc.exe uninstall.exe)
+
+# The title as a pattern for xdotool, which takes a regular expression.
+title_pattern=$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$title")
+# A text as Wine's traces print a UTF-16 string: characters beyond ASCII as
+# \xxxx, a backslash doubled.
+wine_escaped() {
+  python3 -c 'import sys; print("".join(c if 32 <= ord(c) < 127 and c not in "\\\"" else
+    ("\\" + c if c in "\\\"" else "\\%04x" % ord(c)) for c in sys.argv[1]))' "$1"
+}
+# wait_for_window PATTERN [OTHER...]: a visible window whose name matches,
+# other than those named; empty after 30 s.
+wait_for_window() {
+  local deadline=$(($(date +%s) + 30)) pattern=$1 w
+  shift
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+      [[ " $* " == *" $w "* ]] || { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+}
+wait_until_window_gone() {
+  local deadline=$(($(date +%s) + 20))
+  while xwininfo -id "$1" >/dev/null 2>&1 && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.1; done
+}
+# press WINDOW KEY: the key, in that window once it has the focus.
+press() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers "$2"
+}
+# press_until_closed WINDOW KEY: the key again until the window has closed
+# (a page ignores it until it is shown); fails after 20 s.
+press_until_closed() {
+  local deadline=$(($(date +%s) + 20))
+  while xwininfo -id "$1" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    press "$1" "$2"
+    sleep 0.25
+  done
+}
+wine_processes() { "$wine_run" winedbg --command 'info proc' 2>/dev/null | tr -d '\r'; }
+# wait_until_no_process NAME: fails if a Wine process of that name is still
+# there after the time limit.
+wait_until_no_process() {
+  local deadline=$(($(date +%s) + uninstall_seconds))
+  while wine_processes | grep -qF "'$1'"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+program_still_runs() {
+  kill -0 "$running" 2>/dev/null && xwininfo -id "$program_window" >/dev/null 2>&1
+}
+# What is installed in the default folder: its files and their contents, the
+# shortcut and the entry.
+install_state() {
+  if [ -d "$default_folder" ]; then
+    (cd "$default_folder" && find . -mindepth 1 -type f | sort | xargs -d '\n' md5sum)
+  else
+    echo -n "no folder"
+  fi
+  if [ -e "$shortcut" ]; then echo ", shortcut"; else echo -n ", no shortcut"; fi
+  if [ -n "$(reg_value "$entry" DisplayName)" ]; then echo ", entry"; else echo ", no entry"; fi
+}
 
 # The uninstaller, as the entry names it, silently: it copies itself to the
 # Temp folder, starts that copy and returns at once, so its work is polled
@@ -119,7 +189,15 @@ remove_any_install() {
 remove_any_install
 remove_uninstaller_copies
 snapshot before
-trap 'remove_any_install; rm -rf "$work"' EXIT
+# A program this script started and a failed check left running.
+running=""
+program_window=""
+end_program() {
+  [ -n "$running" ] && kill -0 "$running" 2>/dev/null || return 0
+  [ -z "$program_window" ] || wmctrl -i -c "$program_window" 2>/dev/null || true
+  timeout 10 tail --pid="$running" -f /dev/null || kill "$running" 2>/dev/null || true
+}
+trap 'end_program; remove_any_install; rm -rf "$work"' EXIT
 
 # --- A silent install, as an administrator deploys it.
 start=$(now)
@@ -137,20 +215,21 @@ check "uninstall entry's DisplayVersion" 1.00 "$(reg_value "$entry" DisplayVersi
 check "uninstall entry's DisplayIcon" '"C:\Program Files\decay-calc\decay-calc.exe",0' \
   "$(reg_value "$entry" DisplayIcon)"
 check "uninstall entry's Publisher" "$publisher" "$(reg_value "$entry" Publisher)"
-# Wine's own list of installed programs (its appwiz.cpl) shows the title.
-check "the list of installed programs names it" "decay-calc|||$title" \
-  "$(LC_ALL=ja_JP.UTF-8 "$wine_run" uninstaller --list 2>/dev/null | iconv -f CP932 -t UTF-8 |
-     tr -d '\r' | grep '^decay-calc|' || true)"
+# Wine's own list of installed programs (its appwiz.cpl) finds the entry with
+# the title. Wine 10's "uninstaller --list" prints nothing, so its trace of
+# the entries it reads is looked at, the same in Wine 8 and 10.
+listed=$(DECAY_WINEDEBUG=trace+uninstaller "$wine_run" uninstaller --list 2>&1 >/dev/null |
+  grep -aF "L\"decay-calc\" (L\"$(wine_escaped "$title")\")" | grep -acF 'allocated entry' || true)
+check "the list of installed programs names it" 1 "$listed"
 # In KB, as the list of programs shows it.
 estimated=$(($(reg_value "$entry" EstimatedSize)))
 folder_kb=$(($(cat "$default_folder"/* | wc -c) / 1024))
 check "uninstall entry's EstimatedSize is the folder's size in KB" "$folder_kb" "$estimated"
 
-# --- The program, started from the shortcut, maps its window.
-"$wine_run" start /wait /unix "$shortcut" &
-started=$!
-# xdotool takes a regular expression: the title's "(^^;)" would be one.
-window=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name "^${title%%(*}" || true)
+# --- The program, started from the shortcut, maps its window. start returns
+# at once: Wine 10's "start /wait" gets no process of a shortcut and exits 4.
+"$wine_run" start /unix "$shortcut" >/dev/null 2>&1 || true
+window=$(wait_for_window "^${title_pattern}\$")
 if [ -n "$window" ]; then
   check "the shortcut starts the program: its window's title" "$title" \
     "$(xdotool getwindowname "$window")"
@@ -159,10 +238,91 @@ if [ -n "$window" ]; then
 else
   check "the shortcut starts the program, whose window is mapped" yes no
 fi
+check "closing the window ends the program" yes "$(yes_if wait_until_no_process decay-calc.exe)"
+check "installed LICENSE.txt is the licence with CRLF line ends" yes \
+  "$(yes_if cmp -s <(sed 's/$/\r/' "$source_dir/LICENSE") "$default_folder/LICENSE.txt")"
+
+# --- While the program runs, setup and the uninstaller change nothing and
+# never end it: silently they exit with 32; interactively they name it and
+# offer to retry or cancel.
+running_exit_code=32
+"$wine_run" 'C:\Program Files\decay-calc\decay-calc.exe' >/dev/null 2>&1 &
+running=$!
+program_window=$(wait_for_window "^${title_pattern}\$")
+check "the installed program runs" yes "$(yes_if [ -n "$program_window" ])"
+installed_state=$(install_state)
+still_as_it_was() {  # still_as_it_was WHAT
+  check "$1: nothing changed" "$installed_state" "$(install_state)"
+  check "$1: the program still runs, its window open" yes \
+    "$(yes_if program_still_runs)"
+}
+
 status=0
-timeout 20 tail --pid="$started" -f /dev/null || kill "$started" 2>/dev/null || true
-wait "$started" || status=$?
-check "closing the window ends the program with 0" 0 "$status"
+"$wine_run" "$setup" /S || status=$?
+check "setup /S while the program runs exits with $running_exit_code" "$running_exit_code" "$status"
+still_as_it_was "setup /S while the program runs"
+
+status=0
+"$wine_run" "$(reg_value "$entry" UninstallString | tr -d '"')" /S || status=$?
+wait_until_no_process Un.exe || true
+check "uninstall.exe /S while the program runs returns 0 at once, as NSIS's do" 0 "$status"
+still_as_it_was "uninstall.exe /S while the program runs"
+# Its exit code, from a copy run with _?= (the folder unquoted and last,
+# hence in two arguments: wine quotes one with a space).
+status=0
+cp "$default_folder/uninstall.exe" "$temp_folder/decay-uninstall-copy.exe" || status=missing
+"$wine_run" "$("$wine_run" winepath -w "$temp_folder/decay-uninstall-copy.exe" 2>/dev/null | tr -d '\r')" \
+  /S '_?=C:\Program' 'Files\decay-calc' || status=$?
+rm -f "$temp_folder/decay-uninstall-copy.exe"
+check "a copy of uninstall.exe run /S _?= while the program runs exits with $running_exit_code" \
+  "$running_exit_code" "$status"
+still_as_it_was "the uninstaller /S _?= while the program runs"
+
+# Interactively, in Japanese, with Wine's trace of the message box's text.
+message_log=$work/message.log
+program_named="$(wine_escaped "$title が実行中です（C:\\Program Files\\decay-calc\\decay-calc.exe）")"
+LC_ALL=ja_JP.UTF-8 DECAY_WINEDEBUG=trace+msgbox "$wine_run" "$setup" >/dev/null 2>"$message_log" &
+setup_run=$!
+wizard=$(wait_for_window "^${title_pattern} セットアップ")
+press "$wizard" Return  # the welcome page's 次へ
+press "$wizard" Return  # the folder page's インストール
+question=$(wait_for_window "^${title_pattern} セットアップ" "$wizard")
+check "setup asks while the program runs" yes "$(yes_if [ -n "$question" ])"
+check "setup's question names the running program" yes \
+  "$(yes_if grep -aqF "MSGBOX_OnInit L\"$program_named" "$message_log")"
+still_as_it_was "setup asking while the program runs"
+press "$question" Escape  # キャンセル
+wait_until_window_gone "$question"
+press_until_closed "$wizard" Return || true  # the aborted page's キャンセル
+status=0
+timeout 20 tail --pid="$setup_run" -f /dev/null || true
+wait "$setup_run" || status=$?
+check "setup cancelled at the question exits with $running_exit_code" "$running_exit_code" "$status"
+still_as_it_was "setup cancelled while the program runs"
+
+LC_ALL=ja_JP.UTF-8 DECAY_WINEDEBUG=trace+msgbox "$wine_run" \
+  "$(reg_value "$entry" UninstallString | tr -d '"')" >/dev/null 2>"$message_log" || true
+wizard=$(wait_for_window "^${title_pattern} アンインストール")
+press "$wizard" Return  # the welcome page's 次へ
+press "$wizard" Return  # the confirmation's 削除
+question=$(wait_for_window "^${title_pattern} アンインストール" "$wizard")
+check "the uninstaller asks while the program runs" yes "$(yes_if [ -n "$question" ])"
+check "the uninstaller's question names the running program" yes \
+  "$(yes_if grep -aqF "MSGBOX_OnInit L\"$program_named" "$message_log")"
+still_as_it_was "the uninstaller asking while the program runs"
+# The user closes the program and retries: the uninstall goes through.
+wmctrl -i -c "$program_window" || true
+timeout 20 tail --pid="$running" -f /dev/null || true
+press "$question" Return  # 再試行, the default button
+wait_until_window_gone "$question"
+check "the finish page's 完了 closes the uninstaller" yes \
+  "$(yes_if press_until_closed "$wizard" Return)"
+wait_until_no_process Un.exe || true
+check "retrying once the program is closed uninstalls: nothing left" \
+  "no folder, no shortcut, no entry" "$(install_state)"
+
+# Installed again for what follows.
+"$wine_run" "$setup" /S || true
 
 # --- Installing again, over the copy in place and then into another folder,
 # leaves one install.

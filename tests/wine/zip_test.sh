@@ -16,17 +16,20 @@ check "files in the zip" "$(printf '%s\n' LICENSE.txt README.txt decay-calc.exe)
   "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
 unzip -q -d "$work" "$zip"
 check "the program is the built one" yes "$(yes_if cmp -s "$program" "$work/decay-calc.exe")"
-check "the licence is the project's" yes "$(yes_if cmp -s "$source_dir/LICENSE" "$work/LICENSE.txt")"
+check "the licence is the project's, with CRLF line ends" yes \
+  "$(yes_if cmp -s <(sed 's/$/\r/' "$source_dir/LICENSE") "$work/LICENSE.txt")"
 
 readme=$work/README.txt
 check "read-me starts with a UTF-8 byte-order mark" efbbbf "$(od -An -tx1 -N3 "$readme" | tr -d ' ')"
 check "read-me is valid UTF-8" yes "$(yes_if iconv -f UTF-8 -t UTF-8 "$readme" -o /dev/null)"
 check "every line of the read-me ends in CRLF" "$(wc -l <"$readme")" \
   "$(grep -c $'\r$' "$readme" || true)"
-# What it must tell: how to start the program, the three fields by their
-# captions, that it needs no installation and writes nothing.
-for needed in decay-calc.exe 物質の量（パーセンテージ） 半減期 経過時間 インストールは要りません \
-              ファイルもレジストリも書かず; do
+# What it must tell: the Windows it needs, how to start the program and get
+# past SmartScreen's warning, the three fields by their captions, that it
+# needs no installation and writes nothing.
+for needed in "Windows 10 バージョン 1607 以降の 64 ビット版" decay-calc.exe SmartScreen \
+              「詳細情報」を押してから「実行」 物質の量（パーセンテージ） 半減期 経過時間 \
+              インストールは要りません ファイルもレジストリも書かず; do
   check "read-me mentions $needed" yes "$(yes_if grep -qF "$needed" "$readme")"
 done
 
