@@ -1,10 +1,13 @@
 #include "qt_session.h"
 
+#include <langinfo.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <array>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +59,17 @@ std::string MakePrivateFolder() {
   return path;
 }
 
+// Where the locale that the environment names has no UTF-8 character set
+// (or names no locale there is), C.UTF-8 takes its place, as Qt would take it.
+void UseUtf8CharacterSet() {
+  const char* locale = std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = locale != nullptr && codeset != nullptr &&
+                    (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "utf8") == 0);
+  std::setlocale(LC_ALL, "C");
+  if (!utf8) ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 // Removes the runtime folder (Qt puts nothing in it), then ends the program
 // by the signal as it would have ended without this handler.
 void EndBySignal(int signal) {
@@ -96,6 +110,7 @@ void EndAtExit() {
 }  // namespace
 
 QtSession::QtSession(const char* programName) : programName_(programName) {
+  UseUtf8CharacterSet();
   if (!SessionBusRuns()) ::setenv("DBUS_SESSION_BUS_ADDRESS", kDisabledBusAddress, 1);
   if (!IsSet("XDG_RUNTIME_DIR")) {
     runtimeFolder_ = MakePrivateFolder();
@@ -144,6 +159,14 @@ void QtSession::HandleMessage(QtMsgType type, const QMessageLogContext& context,
   if (session != nullptr && session->previousHandler_ != nullptr) {
     session->previousHandler_(type, context, message);
   }
+}
+
+bool ChooseDisplay() {
+  if (IsSet("QT_QPA_PLATFORM")) return true;
+  const bool x11 = IsSet("DISPLAY");
+  const bool wayland = IsSet("WAYLAND_DISPLAY");
+  if (x11 && wayland) ::setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
+  return x11 || wayland;
 }
 
 }  // namespace decay
