@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A tiling compositor must not stretch the fixed window: under sway's headless
 # backend the window floats at 408 x 153, natively on Wayland, on sway's
-# Xwayland, and where both are there (the program's own choice).
+# Xwayland, and where both are there (the program's own choice, which the
+# window's shell shows).
 # Usage: sway_e2e.sh PATH-TO-PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
@@ -77,10 +78,14 @@ walk(json.load(sys.stdin))' "$1"
 shown() { [ -n "$(window_of "$1")" ]; }
 
 # NAME, the shell the window is to have, then the program's display variables.
+# Where both are there, the program takes Wayland in sway's session (sway
+# gives its clients SWAYSOCK) and on KDE Plasma, X11 on other desktops.
 rows=(
   "native xdg_shell WAYLAND_DISPLAY=wayland-1"
   "Xwayland xwayland DISPLAY=$x_display"
-  "both xwayland WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display"
+  "both-in-sway xdg_shell WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display SWAYSOCK=$socket"
+  "both-on-KDE xdg_shell WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display XDG_CURRENT_DESKTOP=KDE"
+  "both-elsewhere xwayland WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display XDG_CURRENT_DESKTOP=GNOME"
 )
 for row in "${rows[@]}"; do
   read -r -a fields <<<"$row"

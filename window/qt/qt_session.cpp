@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace decay {
@@ -161,11 +163,31 @@ void QtSession::HandleMessage(QtMsgType type, const QMessageLogContext& context,
   }
 }
 
+// The desktops whose compositor draws the window's frame and keeps its fixed
+// size (KDE Plasma's KWin, sway): there native Wayland is sharp at any scale
+// and loses only the opening position. sway gives its own clients SWAYSOCK.
+bool CompositorDrawsFixedFrame() {
+  if (IsSet("SWAYSOCK")) return true;
+  if (!IsSet("XDG_CURRENT_DESKTOP")) return false;
+  const std::string_view desktops = std::getenv("XDG_CURRENT_DESKTOP");
+  std::size_t start = 0;
+  while (start <= desktops.size()) {
+    const std::size_t end = std::min(desktops.find(':', start), desktops.size());
+    const std::string_view desktop = desktops.substr(start, end - start);
+    if (desktop == "KDE" || desktop == "sway") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool ChooseDisplay() {
   if (IsSet("QT_QPA_PLATFORM")) return true;
   const bool x11 = IsSet("DISPLAY");
   const bool wayland = IsSet("WAYLAND_DISPLAY");
-  if (x11 && wayland) ::setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
+  if (x11 && wayland) {
+    // The second is taken where the first cannot be opened (no qt6-wayland).
+    ::setenv("QT_QPA_PLATFORM", CompositorDrawsFixedFrame() ? "wayland;xcb" : "xcb;wayland", 1);
+  }
   return x11 || wayland;
 }
 

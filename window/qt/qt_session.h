@@ -51,10 +51,13 @@ class QtSession {
 // Which display Qt opens, decided in this one place before the QApplication
 // is made. Returns false where none is named (DISPLAY, WAYLAND_DISPLAY and
 // QT_QPA_PLATFORM all unset), as Qt would abort there. QT_QPA_PLATFORM, when
-// set, wins. Where a session offers both X11 and Wayland the program takes
-// X11, which keeps the opening position and the desktop's own frame; Wayland
-// otherwise. Here as everywhere in the program, an environment variable counts
-// as set when it is not empty.
+// set, wins. Where a session offers both X11 and Wayland, the program takes
+// native Wayland on the desktops whose compositor draws the window's frame and
+// keeps its fixed size (KDE Plasma, sway), since it is sharp there at any
+// scale; elsewhere (GNOME, weston) X11, which keeps the opening position and
+// the desktop's own frame, where on Wayland Qt would draw a title bar with a
+// maximise button. Here as everywhere in the program, an environment variable
+// counts as set when it is not empty.
 bool ChooseDisplay();
 
 }  // namespace decay
