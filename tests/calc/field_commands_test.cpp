@@ -176,8 +176,7 @@ TEST(CalcFailureTest, DescriptionsFitAFieldInAnyJapaneseFace) {
   // Nine full-width characters of a 12-point face take 144 of the text box's
   // 161 pixels; the window tests measure the face in use.
   constexpr std::size_t kMostCharacters = 9;
-  for (const Kind kind :
-       {Kind::TypeMismatch, Kind::Overflow, Kind::DivisionByZero, Kind::InvalidArgument}) {
+  for (const Kind kind : kAllFailureKinds) {
     SCOPED_TRACE(DescriptionText(kind));
     EXPECT_LE(CharacterCount(Description(kind)), kMostCharacters);
     EXPECT_EQ(Description(kind).find_first_of("0123456789"), std::string_view::npos);
@@ -185,8 +184,7 @@ TEST(CalcFailureTest, DescriptionsFitAFieldInAnyJapaneseFace) {
 }
 
 TEST(CalcFailureTest, DescriptionsAreDistinctAndNeverNumbers) {
-  const Kind kinds[] = {Kind::TypeMismatch, Kind::Overflow, Kind::DivisionByZero,
-                        Kind::InvalidArgument};
+  const auto& kinds = kAllFailureKinds;
   for (const Kind kind : kinds) {
     const CalcFailure failure(kind);
     EXPECT_EQ(failure.description(), Description(kind));
