@@ -182,6 +182,12 @@ screenshot after-edge-drag >/dev/null
 check "running after the maximise button and the drags" running "$(running)"
 check "the maximise button and the drags leave the fields" "50|5730|5730" "$(fields)"
 
+# Apart from libwayland's log of the protocol, whose lines begin with their
+# time in brackets, the program says nothing: in particular not that the
+# fixed size could not be lifted in time for weston's maximise (on a Qt whose
+# Wayland plugin the program does not know, or where that stopped working).
+check "the program says nothing on stderr" "" "$(grep -v '^\[' "$client_log" || true)"
+
 # The close button ends the program at once, with status 0.
 click "$close_x" "$title_y"
 eventually program_ended || true
