@@ -173,6 +173,7 @@ for round in 1 2 3; do
   check "round $round: the corner drag began a resize" $((resizes + 1)) "$(sent resize)"
   eventually resize_ended || true
   check "round $round: weston ended the resize" yes "$(yes_if resize_ended)"
+  eventually frame_is "$frame" || true
   check "round $round: after the corner drag the window is as it was" "$frame" "$(window_frame)"
   check "round $round: after the corner drag the client area is 408 x 153" 408x153 \
     "$(atspi layout | sed -n 1p)"

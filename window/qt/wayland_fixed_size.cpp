@@ -78,6 +78,7 @@ class FixedSizeKeeper final : public QObject {
       WatchStateRequests();
     }
     if (event->type() == QEvent::WindowStateChange) StateChanged();
+    if (event->type() == QEvent::Resize) Resized();
     return false;
   }
 
@@ -124,6 +125,22 @@ class FixedSizeKeeper final : public QObject {
       if (window_->isMaximized() || window_->maximumSize() == fixedSize_) return;
       window_->setMaximumSize(fixedSize_);
       window_->update();
+    });
+  }
+
+  // A compositor that does not bound a drag on the window's edge by the
+  // window's limits (weston 14 after a maximise and restore) configures it
+  // larger; Qt 6.8 takes that size where Qt 6.4 bounded it. The fixed size is
+  // the answer: a window that is neither maximised nor full-screen may take a
+  // smaller size than it is configured to.
+  void Resized() {
+    if (window_->isMaximized() || window_->isFullScreen()) return;
+    if (window_->maximumSize() != fixedSize_ || window_->size() == fixedSize_) return;
+    QTimer::singleShot(0, this, [this] {
+      if (window_->isMaximized() || window_->isFullScreen()) return;
+      if (window_->maximumSize() == fixedSize_ && window_->size() != fixedSize_) {
+        window_->resize(fixedSize_);
+      }
     });
   }
 
