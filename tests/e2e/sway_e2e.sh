@@ -79,13 +79,14 @@ shown() { [ -n "$(window_of "$1")" ]; }
 
 # NAME, the shell the window is to have, then the program's display variables.
 # Where both are there, the program takes Wayland in sway's session (sway
-# gives its clients SWAYSOCK) and on KDE Plasma, X11 on other desktops.
+# gives its clients SWAYSOCK) and on KDE Plasma, X11 on other desktops (such
+# as weston, which names none).
 rows=(
   "native xdg_shell WAYLAND_DISPLAY=wayland-1"
   "Xwayland xwayland DISPLAY=$x_display"
   "both-in-sway xdg_shell WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display SWAYSOCK=$socket"
   "both-on-KDE xdg_shell WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display XDG_CURRENT_DESKTOP=KDE"
-  "both-elsewhere xwayland WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display XDG_CURRENT_DESKTOP=GNOME"
+  "both-elsewhere xwayland WAYLAND_DISPLAY=wayland-1 DISPLAY=$x_display"
 )
 for row in "${rows[@]}"; do
   read -r -a fields <<<"$row"
