@@ -115,6 +115,15 @@ class ExeTest(unittest.TestCase):
             names = {imp.name.decode() for imp in entry.imports if imp.name}
             self.assertFalse(names & {"log", "pow", "_log", "_pow"}, entry.dll.decode())
 
+    def test_randomised_addresses_and_no_executable_data(self):
+        flags = self.pe.OPTIONAL_HEADER.DllCharacteristics
+        for name in ("IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE",
+                     "IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA",
+                     "IMAGE_DLLCHARACTERISTICS_NX_COMPAT"):
+            self.assertTrue(flags & pefile.DLL_CHARACTERISTICS[name], name)
+        # Without relocations the loader cannot move the program.
+        self.assertTrue(self.pe.OPTIONAL_HEADER.DATA_DIRECTORY[5].Size, "no base relocations")
+
     def test_a_windows_program_for_x64(self):
         self.assertEqual(self.pe.FILE_HEADER.Machine, pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"])
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem,
