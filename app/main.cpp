@@ -7,18 +7,9 @@
 #include "qt_session.h"
 #include "wayland_fixed_size.h"
 
-namespace {
-
-// Qt aborts when it finds no display; say what is missing instead.
-bool HasDisplay() {
-  return std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
-         std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
+  // Qt aborts when it finds no display; say what is missing instead.
+  if (!decay::ChooseDisplay()) {
     std::fprintf(stderr, "%s: a display is needed (set DISPLAY or WAYLAND_DISPLAY)\n",
                  argc > 0 ? argv[0] : DECAY_PROGRAM_NAME);
     return EXIT_FAILURE;
@@ -28,11 +19,13 @@ int main(int argc, char* argv[]) {
   char programName[] = DECAY_PROGRAM_NAME;
   char* qtArgv[] = {programName, nullptr};
   int qtArgc = 1;
-  decay::PreferX11WhenBothAreThere();
   const decay::QtSession session(argc > 0 ? argv[0] : DECAY_PROGRAM_NAME);  // outlives Qt
   decay::WaylandSafeApplication application(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral(DECAY_PROGRAM_NAME));
   QApplication::setApplicationVersion(QStringLiteral(DECAY_VERSION_TEXT));
+  // The window's app id (Wayland) and desktop file (X11) name the installed
+  // desktop entry, whose icon the desktop then shows.
+  QGuiApplication::setDesktopFileName(QStringLiteral(DECAY_APP_ID));
   decay::InstallJapaneseTranslation(application);
 
   decay::Form1 form1;

@@ -23,14 +23,20 @@ unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 source "$here/../lib/checks.sh"
-eventually() {  # eventually COMMAND...: true once COMMAND is, within a few seconds
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
-  return 1
+# eventually COMMAND...: true once COMMAND is, within 60 seconds (each try of
+# a screenshot takes a while on a busy machine with two cores).
+eventually() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
 }
 
 check "the runtime folder is private" 700 "$(stat -c %a "$XDG_RUNTIME_DIR")"
 
-# Where both displays are there, the program takes X11.
+# Where both displays are there and the compositor leaves the frame to the
+# program (as weston does), the program takes X11.
 "$program" &
 both=$!
 x_session_pids=("$both" "${x_session_pids[@]}")
@@ -52,13 +58,39 @@ start_program() {  # on Wayland only, with the client's protocol traffic logged
 }
 running() { kill -0 "$app" 2>/dev/null && echo running || echo ended; }
 fields() { echo "$(atspi text 0)|$(atspi text 1)|$(atspi text 2)"; }
-sent() { grep -c -- "-> xdg_toplevel@[0-9]*\.$1" "$client_log" || true; }
+# The client's requests on its window, as libwayland logs them: "@" before the
+# object's number up to libwayland 1.22, "#" from 1.23 on.
+requests() { grep -o -- "-> xdg_toplevel[@#][0-9]*\.$1[^)]*)" "$client_log" | sed 's/^[^.]*\.//'; }
+sent() { requests "$1" | grep -c . || true; }
 frame_is() { [ "$(window_frame)" = "$1" ]; }
 window_shown() { [ -n "$(window_frame)" ]; }
 window_hidden() { [ -z "$(window_frame)" ]; }
 field_is() { [ "$(atspi text "$1")" = "$2" ]; }
 sent_more_than() { [ "$(sent "$1")" -gt "$2" ]; }
 program_ended() { ! kill -0 "$app" 2>/dev/null; }
+# The size limits the compositor holds: xdg_toplevel's set_min_size and
+# set_max_size take effect with the window surface's next commit, so a limit
+# sent after the last commit is not in force yet.
+limits_in_force() {
+  awk '
+    /-> xdg_wm_base[@#][0-9]*\.get_xdg_surface\(/ {
+      match($0, /wl_surface[@#][0-9]+/); surface = substr($0, RSTART + 11, RLENGTH - 11) }
+    /-> xdg_toplevel[@#][0-9]*\.set_m(in|ax)_size\(/ {
+      match($0, /set_m(in|ax)_size\([0-9, ]*\)/); pending[substr($0, RSTART, 12)] = substr($0, RSTART, RLENGTH) }
+    /-> wl_surface[@#][0-9]*\.commit\(\)/ {
+      match($0, /wl_surface[@#][0-9]+/)
+      if (substr($0, RSTART + 11, RLENGTH - 11) == surface) {
+        for (k in pending) held[k] = pending[k]; split("", pending) } }
+    END { print held["set_min_size"] " " held["set_max_size"] }' "$client_log"
+}
+limits_are() { [ "$(limits_in_force)" = "$1" ]; }
+resize_ended() {  # the compositor has answered the last resize request
+  # weston ends a resize grab with a configure that has no resizing state:
+  # after the last resize request, a configure of the activated state alone.
+  awk '/-> xdg_toplevel[@#][0-9]*\.resize\(/ { seen = 1; ended = 0 }
+       seen && /xdg_toplevel[@#][0-9]*\.configure\([0-9]*, [0-9]*, array\[4\]\)/ { ended = 1 }
+       END { exit !ended }' "$client_log"
+}
 
 # Where weston put the window (it chooses), and the points to click in it.
 measure_window() {
@@ -83,9 +115,16 @@ check "client area" 408x153 "$(head -1 <<<"$layout")"
 check "window on screen: the client area with Qt's title bar and border" 414x186 \
   "${frame_width}x${frame_height}"
 check "opening texts" "100|5730|5730" "$(fields)"
-check "fixed size asked of the compositor" "set_min_size(408, 153) set_max_size(408, 153)" \
-  "$(grep -o -- '-> xdg_toplevel@[0-9]*\.set_m[a-z]*_size([0-9, ]*)' "$client_log" | head -2 |
-     sed 's/.*\.//' | tr '\n' ' ' | sed 's/ $//')"
+# Qt 6.4 asks for the client area's size, Qt 6.8 for the whole frame's (its
+# title bar included, after first asking for the client area's).
+limits=$(limits_in_force)
+fixed="$frame_width, $frame_height"
+[ "$limits" = "set_min_size(408, 153) set_max_size(408, 153)" ] && fixed="408, 153"
+fixed_limits="set_min_size($fixed) set_max_size($fixed)"
+check "fixed size asked of the compositor, as the client area or the whole frame" \
+  "$fixed_limits" "$limits"
+check "the app id names the desktop file" 'set_app_id("org.decaycalc.DecayCalc")' \
+  "$(requests set_app_id | tail -1)"
 screenshot opening >/dev/null
 
 click $((client_x + 280)) $((client_y + 124))   # Command2
@@ -107,32 +146,48 @@ check "maximised: the fields keep their texts" "50|5730|5730" "$(fields)"
 xdotool key super+shift+m
 eventually frame_is "${frame_width}x${frame_height}+${frame_x}+${frame_y}" || true
 check "restored: the window is its fixed size again" 408x153 "$(atspi layout | sed -n 1p)"
-check "restored: fixed size asked again" "set_max_size(408, 153)" \
-  "$(grep -o -- '-> xdg_toplevel@[0-9]*\.set_max_size([0-9, ]*)' "$client_log" | tail -1 | sed 's/.*\.//')"
+eventually limits_are "$fixed_limits" || true
+check "restored: the fixed size is in force again" "$fixed_limits" "$(limits_in_force)"
 
-# The title bar's maximise button changes nothing.
-maximise_requests=$(sent set_maximized)
-click "$maximise_x" "$title_y"
-eventually sent_more_than unset_maximized "$(sent unset_maximized)" || true
-check "the maximise button's request is withdrawn" $((maximise_requests + 1)) "$(sent unset_maximized)"
-eventually frame_is "${frame_width}x${frame_height}+${frame_x}+${frame_y}" || true
-screenshot after-maximise-button >/dev/null
-check "running after the maximise button" running "$(running)"
-check "the maximise button leaves the window as it was" \
-  "${frame_width}x${frame_height}+${frame_x}+${frame_y}" "$(window_frame)"
-check "the maximise button leaves the fields" "50|5730|5730" "$(fields)"
-
-# A drag on the bottom-right corner resizes nothing.
-resizes=$(sent resize)
-xdotool mousemove $((frame_x + frame_width - 2)) $((frame_y + frame_height - 2)) mousedown 1
-xdotool mousemove $((frame_x + frame_width + 60)) $((frame_y + frame_height + 60))
-xdotool mousemove $((frame_x + frame_width + 120)) $((frame_y + frame_height + 120)) mouseup 1
-check "the corner drag began a resize" $((resizes + 1)) "$(sent resize)"
-eventually frame_is "${frame_width}x${frame_height}+${frame_x}+${frame_y}" || true
+# The title bar's maximise button changes nothing, and a drag on the window's
+# corner resizes nothing after it; both again and again, since the fixed size
+# must be in force again before the drag begins.
+frame="${frame_width}x${frame_height}+${frame_x}+${frame_y}"
+for round in 1 2 3; do
+  failed_before=$failures
+  withdrawn=$(sent unset_maximized)
+  click "$maximise_x" "$title_y"
+  eventually sent_more_than unset_maximized "$withdrawn" || true
+  check "round $round: the maximise button's request is withdrawn" $((withdrawn + 1)) \
+    "$(sent unset_maximized)"
+  eventually frame_is "$frame" || true
+  check "round $round: the maximise button leaves the window as it was" "$frame" "$(window_frame)"
+  eventually limits_are "$fixed_limits" || true
+  check "round $round: after the maximise button the fixed size is in force" "$fixed_limits" \
+    "$(limits_in_force)"
+  resizes=$(sent resize)
+  xdotool mousemove $((frame_x + frame_width - 2)) $((frame_y + frame_height - 2)) mousedown 1
+  xdotool mousemove $((frame_x + frame_width + 60)) $((frame_y + frame_height + 60))
+  xdotool mousemove $((frame_x + frame_width + 120)) $((frame_y + frame_height + 120)) mouseup 1
+  eventually sent_more_than resize "$resizes" || true
+  check "round $round: the corner drag began a resize" $((resizes + 1)) "$(sent resize)"
+  eventually resize_ended || true
+  check "round $round: weston ended the resize" yes "$(yes_if resize_ended)"
+  eventually frame_is "$frame" || true
+  check "round $round: after the corner drag the window is as it was" "$frame" "$(window_frame)"
+  check "round $round: after the corner drag the client area is 408 x 153" 408x153 \
+    "$(atspi layout | sed -n 1p)"
+  [ "$failures" -eq "$failed_before" ] || break
+done
 screenshot after-edge-drag >/dev/null
-check "after an edge drag the window is as it was" \
-  "${frame_width}x${frame_height}+${frame_x}+${frame_y}" "$(window_frame)"
-check "after an edge drag the client area is 408 x 153" 408x153 "$(atspi layout | sed -n 1p)"
+check "running after the maximise button and the drags" running "$(running)"
+check "the maximise button and the drags leave the fields" "50|5730|5730" "$(fields)"
+
+# Apart from libwayland's log of the protocol, whose lines begin with their
+# time in brackets, the program says nothing: in particular not that the
+# fixed size could not be lifted in time for weston's maximise (on a Qt whose
+# Wayland plugin the program does not know, or where that stopped working).
+check "the program says nothing on stderr" "" "$(grep -v '^\[' "$client_log" || true)"
 
 # The close button ends the program at once, with status 0.
 click "$close_x" "$title_y"
@@ -150,6 +205,7 @@ measure_window
 click $((client_x + 320)) $((client_y + 60))   # the half-life field
 xdotool key ctrl+a && xdotool type --delay 5 8
 eventually field_is 1 8 || true
+check "typed into the half-life field" 8 "$(atspi text 1)"
 click "$minimise_x" "$title_y"
 eventually window_hidden || true
 check "minimised: the window is off the screen" "" "$(window_frame)"

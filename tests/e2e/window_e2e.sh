@@ -21,10 +21,25 @@ no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && st
 check "exit status without a display" 1 "$status"
 check "one line without a display" 1 "$(wc -l <<<"$no_display")"
 check "says a display is needed" yes "$(grep -q 'a display is needed' <<<"$no_display" && echo yes || echo no)"
+# A variable that is set but empty names no display, QT_QPA_PLATFORM no more
+# than DISPLAY.
+no_display=$(env DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= "$program" 2>&1 >/dev/null) &&
+  status=0 || status=$?
+check "exit status with empty display variables" 1 "$status"
+check "says a display is needed with empty display variables" yes \
+  "$(yes_if grep -q 'a display is needed' <<<"$no_display")"
 
 # Screenshots go to a folder of our own, gone when the script ends.
 shots=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$shots"' EXIT
+
+# In the bare "C" locale, whose character set is not UTF-8, the program starts
+# without a word on stderr.
+env -u LANG LC_ALL=C "$program" 2>"$shots/c-locale.log" &
+quiet=$!
+timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null 2>&1 || true
+kill "$quiet" && wait "$quiet" || true
+check "starts quietly in the C locale" "" "$(cat "$shots/c-locale.log")"
 
 # The client area with the focus on Command1, where no text cursor blinks, and
 # the pointer off the window, so that nothing is highlighted.

@@ -1,14 +1,19 @@
 #include "qt_session.h"
 
+#include <langinfo.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <array>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace decay {
@@ -56,6 +61,17 @@ std::string MakePrivateFolder() {
   return path;
 }
 
+// Where the locale that the environment names has no UTF-8 character set
+// (or names no locale there is), C.UTF-8 takes its place, as Qt would take it.
+void UseUtf8CharacterSet() {
+  const char* locale = std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = locale != nullptr && codeset != nullptr &&
+                    (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "utf8") == 0);
+  std::setlocale(LC_ALL, "C");
+  if (!utf8) ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 // Removes the runtime folder (Qt puts nothing in it), then ends the program
 // by the signal as it would have ended without this handler.
 void EndBySignal(int signal) {
@@ -96,6 +112,7 @@ void EndAtExit() {
 }  // namespace
 
 QtSession::QtSession(const char* programName) : programName_(programName) {
+  UseUtf8CharacterSet();
   if (!SessionBusRuns()) ::setenv("DBUS_SESSION_BUS_ADDRESS", kDisabledBusAddress, 1);
   if (!IsSet("XDG_RUNTIME_DIR")) {
     runtimeFolder_ = MakePrivateFolder();
@@ -144,6 +161,34 @@ void QtSession::HandleMessage(QtMsgType type, const QMessageLogContext& context,
   if (session != nullptr && session->previousHandler_ != nullptr) {
     session->previousHandler_(type, context, message);
   }
+}
+
+// The desktops whose compositor draws the window's frame and keeps its fixed
+// size (KDE Plasma's KWin, sway): there native Wayland is sharp at any scale
+// and loses only the opening position. sway gives its own clients SWAYSOCK.
+bool CompositorDrawsFixedFrame() {
+  if (IsSet("SWAYSOCK")) return true;
+  if (!IsSet("XDG_CURRENT_DESKTOP")) return false;
+  const std::string_view desktops = std::getenv("XDG_CURRENT_DESKTOP");
+  std::size_t start = 0;
+  while (start <= desktops.size()) {
+    const std::size_t end = std::min(desktops.find(':', start), desktops.size());
+    const std::string_view desktop = desktops.substr(start, end - start);
+    if (desktop == "KDE" || desktop == "sway") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool ChooseDisplay() {
+  if (IsSet("QT_QPA_PLATFORM")) return true;
+  const bool x11 = IsSet("DISPLAY");
+  const bool wayland = IsSet("WAYLAND_DISPLAY");
+  if (x11 && wayland) {
+    // The second is taken where the first cannot be opened (no qt6-wayland).
+    ::setenv("QT_QPA_PLATFORM", CompositorDrawsFixedFrame() ? "wayland;xcb" : "xcb;wayland", 1);
+  }
+  return x11 || wayland;
 }
 
 }  // namespace decay

@@ -21,6 +21,10 @@ namespace decay {
 // - A display that cannot be opened: Qt's fatal error, which aborts, becomes
 //   "PROGRAM: the display could not be opened" and exit status 1; Qt's
 //   warnings before it are kept.
+// - The character set: Qt works in UTF-8, and where the locale names another
+//   character set (the bare "C" locale of a login without one) Qt switches to
+//   C.UTF-8 itself with a warning of four lines; the program makes the same
+//   switch quietly first. No number depends on the locale.
 // One session at a time.
 class QtSession {
  public:
@@ -43,5 +47,17 @@ class QtSession {
   QtMessageHandler previousHandler_ = nullptr;
   bool ended_ = false;
 };
+
+// Which display Qt opens, decided in this one place before the QApplication
+// is made. Returns false where none is named (DISPLAY, WAYLAND_DISPLAY and
+// QT_QPA_PLATFORM all unset), as Qt would abort there. QT_QPA_PLATFORM, when
+// set, wins. Where a session offers both X11 and Wayland, the program takes
+// native Wayland on the desktops whose compositor draws the window's frame and
+// keeps its fixed size (KDE Plasma, sway), since it is sharp there at any
+// scale; elsewhere (GNOME, weston) X11, which keeps the opening position and
+// the desktop's own frame, where on Wayland Qt would draw a title bar with a
+// maximise button. Here as everywhere in the program, an environment variable
+// counts as set when it is not empty.
+bool ChooseDisplay();
 
 }  // namespace decay

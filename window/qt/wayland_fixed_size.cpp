@@ -4,8 +4,10 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
 
 namespace decay {
 
@@ -14,11 +16,32 @@ namespace {
 // The class of Qt's Wayland windows, whose queued calls apply configures.
 constexpr char kWaylandPlatformWindowClass[] = "QtWaylandClient::QWaylandWindow";
 
+// The Qt versions whose Wayland plugin applies a configure through a queued
+// call of its window, with the state change first: those the early state
+// change was tried with (6.4 and 6.8), and the versions between them.
+constexpr int kKnownQtMajor = 6;
+constexpr int kFirstKnownQtMinor = 4;
+constexpr int kFirstUnknownQtMinor = 9;
+
 int platformWindowCallDepth = 0;
 
 bool RunsOnWayland() {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
+
+// One line on stderr, once per run: what the program cannot promise here.
+void WarnOnce(const char* what) {
+  static bool warned = false;
+  if (warned) return;
+  warned = true;
+  std::fprintf(stderr, "%s: %s (Qt %s)\n", qPrintable(QCoreApplication::applicationName()),
+               what, qVersion());
+  std::fflush(stderr);
+}
+
+constexpr char kMaximiseUnguarded[] =
+    "the window's fixed size is not lifted in time when the compositor maximises it, which may "
+    "end the program";
 
 // Only the first state change of the call is delivered at once: the events
 // after it (size, expose) keep Qt's own order, since Qt holds a lock over
@@ -50,8 +73,12 @@ class FixedSizeKeeper final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != window_) return false;
-    if (event->type() == QEvent::Show && !watchingRequests_) WatchStateRequests();
+    if (event->type() == QEvent::Show && !watchingRequests_) {
+      if (!WaylandSafeApplication::Engages()) WarnOnce(kMaximiseUnguarded);
+      WatchStateRequests();
+    }
     if (event->type() == QEvent::WindowStateChange) StateChanged();
+    if (event->type() == QEvent::Resize) Resized();
     return false;
   }
 
@@ -71,6 +98,12 @@ class FixedSizeKeeper final : public QObject {
 
   void StateChanged() {
     if (window_->isMaximized()) {
+      // A maximise that the compositor made arrives inside the call that
+      // applies its configure, before Qt sizes the window; after it, Qt has
+      // already bounded the window by its fixed size.
+      if (!undoNextMaximise_ && !WaylandSafeApplication::InPlatformWindowCall()) {
+        WarnOnce(kMaximiseUnguarded);
+      }
       window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       if (undoNextMaximise_) {
         undoNextMaximise_ = false;
@@ -86,8 +119,28 @@ class FixedSizeKeeper final : public QObject {
     // The fixed size comes back only after the restoring configure has been
     // answered: shrinking earlier would commit the small size while the
     // compositor still holds the window maximised.
+    // The limits take effect with the surface's next commit, which nothing
+    // else may bring soon: a repaint commits them at once.
     QTimer::singleShot(0, this, [this] {
-      if (!window_->isMaximized()) window_->setMaximumSize(fixedSize_);
+      if (window_->isMaximized() || window_->maximumSize() == fixedSize_) return;
+      window_->setMaximumSize(fixedSize_);
+      window_->update();
+    });
+  }
+
+  // A compositor that does not bound a drag on the window's edge by the
+  // window's limits (weston 14 after a maximise and restore) configures it
+  // larger; Qt 6.8 takes that size where Qt 6.4 bounded it. The fixed size is
+  // the answer: a window that is neither maximised nor full-screen may take a
+  // smaller size than it is configured to.
+  void Resized() {
+    if (window_->isMaximized() || window_->isFullScreen()) return;
+    if (window_->maximumSize() != fixedSize_ || window_->size() == fixedSize_) return;
+    QTimer::singleShot(0, this, [this] {
+      if (window_->isMaximized() || window_->isFullScreen()) return;
+      if (window_->maximumSize() == fixedSize_ && window_->size() != fixedSize_) {
+        window_->resize(fixedSize_);
+      }
     });
   }
 
@@ -99,8 +152,21 @@ class FixedSizeKeeper final : public QObject {
 
 }  // namespace
 
+WaylandSafeApplication::WaylandSafeApplication(int& argc, char** argv)
+    : QApplication(argc, argv) {}
+
+bool WaylandSafeApplication::Engages() {
+  static const bool engages = [] {
+    const QVersionNumber running = QVersionNumber::fromString(QLatin1String(qVersion()));
+    return running >= QVersionNumber(kKnownQtMajor, kFirstKnownQtMinor) &&
+           running < QVersionNumber(kKnownQtMajor, kFirstUnknownQtMinor);
+  }();
+  return engages;
+}
+
 bool WaylandSafeApplication::notify(QObject* receiver, QEvent* event) {
-  if (event->type() == QEvent::MetaCall && receiver->inherits(kWaylandPlatformWindowClass)) {
+  if (event->type() == QEvent::MetaCall && Engages() &&
+      receiver->inherits(kWaylandPlatformWindowClass)) {
     const SynchronousStateChange synchronous;
     ++platformWindowCallDepth;
     const bool handled = QApplication::notify(receiver, event);
@@ -118,14 +184,6 @@ bool WaylandSafeApplication::InPlatformWindowCall() { return platformWindowCallD
 
 void KeepFixedSizeOnWayland(QWidget* window) {
   if (RunsOnWayland()) new FixedSizeKeeper(window);
-}
-
-void PreferX11WhenBothAreThere() {
-  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
-  if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    return;
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 }  // namespace decay
