@@ -9,7 +9,6 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/accessibility_bus.sh"
-"$here/../../scripts/install-deps.sh" desktops
 in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8

@@ -7,7 +7,6 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
-"$here/../../scripts/install-deps.sh" e2e
 source "$here/../lib/x_session.sh"
 start_x_session 1024x768
 unset QT_QPA_PLATFORM
@@ -27,13 +26,28 @@ shots=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$shots"' EXIT
 
 # The client area with the focus on Command1, where no text cursor blinks, and
-# the pointer off the window, so that nothing is highlighted.
+# the pointer off the window, so that nothing is highlighted: taken once the
+# picture has changed from before the keys and then holds still.
 client_shot() {  # client_shot WINDOW FILE
+  local before=$shots/before.png previous=$shots/previous.png
+  import -window "$1" "$before"
   xdotool mousemove 0 0
-  xdotool key --clearmodifiers Tab Tab Tab
-  sleep 0.3
-  import -window "$1" "$2"
+  xdotool key --clearmodifiers --delay 0 Tab Tab Tab
+  cp "$before" "$previous"
+  settled() {
+    import -window "$1" "$2"
+    if same_picture "$2" "$previous" && ! same_picture "$2" "$before"; then return 0; fi
+    cp "$2" "$previous"
+    return 1
+  }
+  wait_until 10 settled "$1" "$2" || echo "the window's picture did not settle" >&2
+  rm -f "$before" "$previous"
 }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+
+# Whether WINDOW has the keyboard focus, and its state for the window manager.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+window_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
 
 # The top-left corner of the window's outer frame on the screen, which is where
 # the program places the window: the client area's corner less the frame's
@@ -71,27 +85,33 @@ menu_offset() {  # menu_offset WINDOW X Y
 "$program" 2>/dev/null &
 plain=$!
 x_session_pids=("$plain" "${x_session_pids[@]}")
-window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
 xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.3
-check "the outer frame opens at 76, 101" "76,101" "$(frame_origin "$window")"
+wait_until 10 focused "$window" || true
+check_soon "the outer frame opens at 76, 101" "76,101" frame_origin "$window"
+# Qt's own Japanese texts (the fields' context menu and the like): the
+# program has loaded Qt's translation.
+check "Qt's Japanese translation is loaded" yes \
+  "$(yes_if grep -q '/qtbase_ja\.qm$' "/proc/$plain/maps")"
 client_shot "$window" "$shots/plain.png"
 check "a picture of the window" 408x153 "$(identify -format %wx%h "$shots/plain.png")"
 wmctrl -i -c "$window"
-wait "$plain" || true
+check_ended "without options, closed" "$plain"
 
 # Qt's own options must not act on the program.
 stderr_log=$(mktemp)
 "$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &
 app=$!
 x_session_pids=("$app" "${x_session_pids[@]}")
-window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
 xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.3
+wait_until 10 focused "$window" || true
 check "title" '年代測定支援ソフト「ペポラ」(^^;)' "$(xdotool getwindowname "$window")"
 
-# The client area's points, in pixels from its top-left corner.
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.1; }
+# The client area's points, in pixels from its top-left corner. The program
+# handles X's events in order: what a field shows through the clipboard is
+# what it holds after every earlier click and key.
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 field_y=(28 60 92); field_x=320
 set_field() { click_at "$field_x" "${field_y[$1]}"; xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$2"; }
 read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
@@ -123,10 +143,10 @@ check "the half-life is left as typed" 0 "$(read_field 1)"
 
 # Minimising and restoring changes nothing in the fields.
 xdotool windowminimize "$window"
-sleep 0.3
-check "minimised" Iconic "$(xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p')"
+check_soon "minimised" Iconic window_state "$window"
 xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.3
+check_soon "restored" Normal window_state "$window"
+wait_until 10 focused "$window" || true
 check "amount after minimise and restore" 'ゼロで割れません' "$(read_field 0)"
 check "elapsed time after minimise and restore" 5730 "$(read_field 2)"
 
@@ -139,7 +159,9 @@ xdotool key --clearmodifiers ctrl+a ctrl+v
 command1
 check "a pasted amount with its line break" 24 "$(read_field 2)"
 
-# Enter in a field runs nothing; Enter and keypad Enter press the focused button.
+# Enter in a field runs nothing; Enter and keypad Enter press the focused
+# button. The read of the field comes after the keys, so it shows what they
+# did.
 set_field 0 50
 xdotool key --clearmodifiers Return KP_Enter Escape
 check "Enter in a field runs nothing" 24 "$(read_field 2)"
@@ -157,8 +179,12 @@ actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 check "no maximise action" no "$(grep -q MAXIMIZE <<<"$actions" && echo yes || echo no)"
 check "no resize action" no "$(grep -q RESIZE <<<"$actions" && echo yes || echo no)"
 check "minimise action" yes "$(grep -q MINIMIZE <<<"$actions" && echo yes || echo no)"
+# The window manager handles requests in order: once it has put the window
+# above the others, it has handled the request to maximise before.
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-sleep 0.3
+wmctrl -i -r "$window" -b add,above
+above() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+check "the window manager handled the requests" yes "$(yes_if wait_until 10 above)"
 check "size after asking to maximise" "408x153" \
   "$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
 
@@ -167,12 +193,6 @@ rm -f "$stderr_log"
 
 # Closing the window ends the program at once.
 wmctrl -i -c "$window"
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then
-  check "program ended on close" ended running
-else
-  wait "$app" && status=0 || status=$?
-  check "program ended on close with status 0" 0 "$status"
-fi
+check_ended "closed" "$app"
 
 end_checks

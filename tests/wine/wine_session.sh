@@ -34,29 +34,14 @@ stop_session() {
 start_session() {
   mkdir -p "$state_dir"
   stop_session  # whatever an interrupted run left
-  local fifo display
-  fifo=$(mktemp -u "$state_dir/displayfd.XXXXXX")
-  mkfifo "$fifo"
-  # Detached, and with no hold on ctest's output pipes, so that it outlives
-  # this fixture and ctest does not wait for it.
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" \
-    </dev/null >/dev/null 2>&1 &
-  echo $! >"$pids_file"
-  read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
-  rm -f "$fifo"
-  export DISPLAY=":$display"
+  # Detached, and with no hold on ctest's output pipes, so that they outlive
+  # this fixture and ctest does not wait for them.
+  source "$(dirname "$0")/../lib/x_server.sh"
+  start_xvfb 1280x1024 setsid
+  echo "$xvfb_pid" >"$pids_file"
   # Its log goes into the state folder, not HOME.
-  XDG_CACHE_HOME="$state_dir/cache" setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
-  echo $! >>"$pids_file"
-  local ready=no
-  for _ in $(seq 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      ready=yes
-      break
-    fi
-    sleep 0.05
-  done
-  [ "$ready" = yes ] || { echo "openbox did not start" >&2; exit 1; }
+  start_openbox "$state_dir/cache" setsid
+  echo "$openbox_pid" >>"$pids_file"
   echo "$DISPLAY" >"$state_dir/display"
 
   # What Wine says goes to a log, shown if a step fails.
