@@ -96,7 +96,7 @@ bench-windows: deps-test
 	bench/window_startup_wine.sh $(WINDOWS_DIR)
 
 FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_BUILD_WINDOW=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_FRONT_END=none \
   -DBUILD_TESTING=ON
 
 test-fuzz: deps-test

@@ -30,9 +30,9 @@ launcher decay-calc app/decay-calc.exe
 launcher bare_window_win32-again bench/bare_window_win32.exe
 # A first run of each fills Wine's caches (fonts, the manifest's assemblies).
 for name in bare_window_win32 decay-calc; do
-  "$build/bench/native/map_timer" 1 "$launchers/$name" >/dev/null
+  "$build/host-tools/bench/map_timer" 1 "$launchers/$name" >/dev/null
 done
-"$build/bench/native/map_timer" "$runs" "$launchers/bare_window_win32" "$launchers/decay-calc" \
+"$build/host-tools/bench/map_timer" "$runs" "$launchers/bare_window_win32" "$launchers/decay-calc" \
   "$launchers/bare_window_win32-again"
 echo "decay-calc.exe: $(stat -c %s "$build/app/decay-calc.exe") bytes;" \
   "bare_window_win32.exe: $(stat -c %s "$build/bench/bare_window_win32.exe") bytes"

@@ -24,6 +24,20 @@ constexpr const char* DescriptionLiteral(CalcFailure::Kind kind) noexcept {
 
 }  // namespace
 
+std::string_view KindName(CalcFailure::Kind kind) noexcept {
+  switch (kind) {
+    case CalcFailure::Kind::TypeMismatch:
+      return "TypeMismatch";
+    case CalcFailure::Kind::Overflow:
+      return "Overflow";
+    case CalcFailure::Kind::DivisionByZero:
+      return "DivisionByZero";
+    case CalcFailure::Kind::InvalidArgument:
+      return "InvalidArgument";
+  }
+  return "";
+}
+
 std::string_view Description(CalcFailure::Kind kind) noexcept { return DescriptionLiteral(kind); }
 
 std::string_view CalcFailure::description() const noexcept { return DescriptionLiteral(kind_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -27,6 +28,14 @@ class CalcFailure : public std::exception {
  private:
   Kind kind_;
 };
+
+// Every kind, for walking them all.
+inline constexpr std::array<CalcFailure::Kind, 4> kAllFailureKinds{
+    CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow, CalcFailure::Kind::DivisionByZero,
+    CalcFailure::Kind::InvalidArgument};
+
+// The kind's own name, "TypeMismatch" and so on, for tools and tests.
+std::string_view KindName(CalcFailure::Kind kind) noexcept;
 
 // The fixed Japanese text shown for a kind, in UTF-8. None of them reads as a
 // number, so a description left in a field is a TypeMismatch when read again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ enum FieldIndex : std::size_t {
   kElapsedTimeField = 2,  // elapsed time, in the half-life's unit
 };
 inline constexpr std::size_t kFieldCount = 3;
+// Text1 from the top, for walking every field.
+inline constexpr std::array<FieldIndex, kFieldCount> kFields{kAmountField, kHalfLifeField,
+                                                             kElapsedTimeField};
 
 // The three field texts of Text1 (UTF-8), as the commands see them. The window
 // binds this to its text boxes; a command reads two fields and sets only the
@@ -35,5 +39,16 @@ void CalcElapsedTime(FieldArray& text1);
 // the amount (Text1(0)) to the result or to the description of the first
 // failure.
 void CalcAmount(FieldArray& text1);
+
+// A command as the window wires it to a button: its name, the one field that
+// it sets, and the routine that runs it.
+struct FieldCommand {
+  std::string_view name;
+  FieldIndex output;
+  void (*run)(FieldArray& text1);
+};
+inline constexpr FieldCommand kElapsedTimeCommand{"CalcElapsedTime", kElapsedTimeField,
+                                                  &CalcElapsedTime};
+inline constexpr FieldCommand kAmountCommand{"CalcAmount", kAmountField, &CalcAmount};
 
 }  // namespace decay

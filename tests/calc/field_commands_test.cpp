@@ -178,8 +178,7 @@ TEST(CalcFailureTest, DescriptionsFitAFieldInAnyJapaneseFace) {
   // Nine full-width characters of a 12-point face take 144 of the text box's
   // 161 pixels; the window tests measure the face in use.
   constexpr std::size_t kMostCharacters = 9;
-  for (const Kind kind :
-       {Kind::TypeMismatch, Kind::Overflow, Kind::DivisionByZero, Kind::InvalidArgument}) {
+  for (const Kind kind : kAllFailureKinds) {
     SCOPED_TRACE(DescriptionText(kind));
     EXPECT_LE(CharacterCount(Description(kind)), kMostCharacters);
     EXPECT_EQ(Description(kind).find_first_of("0123456789"), std::string_view::npos);
@@ -195,7 +194,12 @@ TEST(CalcFailureTest, DescriptionsAreTheirKindsOwnTextsAndNeverNumbers) {
       {Kind::DivisionByZero, "ゼロで割れません"},
       {Kind::InvalidArgument, "ゼロ以下の値の対数"},
   };
-  for (const auto& [kind, text] : texts) {
+  ASSERT_EQ(std::size(texts), kAllFailureKinds.size());
+  for (const Kind kind : kAllFailureKinds) {
+    const auto row = std::find_if(std::begin(texts), std::end(texts),
+                                  [&](const auto& entry) { return entry.first == kind; });
+    ASSERT_NE(row, std::end(texts)) << "a kind without its text";
+    const std::string_view text = row->second;
     SCOPED_TRACE(std::string(text));
     EXPECT_EQ(Description(kind), text);
     const CalcFailure failure(kind);

@@ -98,6 +98,17 @@ check "a picture of the window" 408x153 "$(identify -format %wx%h "$shots/plain.
 wmctrl -i -c "$window"
 check_ended "without options, closed" "$plain"
 
+# What is typed first replaces the top field's text: it starts selected.
+"$program" 2>/dev/null &
+typed=$!
+x_session_pids=("$typed" "${x_session_pids[@]}")
+window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+xdotool windowactivate --sync "$window" 2>/dev/null
+xdotool type --delay 5 25
+check "typing at start replaces the amount" 25 "$(copy_focused)"
+wmctrl -i -c "$window"
+wait "$typed" || true
+
 # Qt's own options must not act on the program.
 stderr_log=$(mktemp)
 "$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &

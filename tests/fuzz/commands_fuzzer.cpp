@@ -29,9 +29,7 @@ void Check(bool condition) {
 }
 
 bool IsDescription(const std::string& text) {
-  constexpr std::array kinds = {CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow,
-                                CalcFailure::Kind::DivisionByZero,
-                                CalcFailure::Kind::InvalidArgument};
+  const auto& kinds = decay::kAllFailureKinds;
   return std::any_of(kinds.begin(), kinds.end(),
                      [&](CalcFailure::Kind kind) { return text == decay::Description(kind); });
 }

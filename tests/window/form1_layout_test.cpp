@@ -4,6 +4,8 @@
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace decay::form1 {
 namespace {
@@ -35,7 +37,7 @@ TEST(Form1LayoutTest, ControlsAreListedInTabOrderWithEachIndexOnce) {
   }
   EXPECT_EQ(names, (std::set<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Label1(0)",
                                           "Label1(1)", "Label1(2)", "Command1", "Command2"}));
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     EXPECT_EQ(Text1(field).kind, ControlKind::TextBox);
     EXPECT_EQ(Text1(field).index, field);
     EXPECT_EQ(Label1(field).kind, ControlKind::Label);
@@ -45,8 +47,46 @@ TEST(Form1LayoutTest, ControlsAreListedInTabOrderWithEachIndexOnce) {
   EXPECT_EQ(Command2().name, "Command2");
 }
 
+TEST(Form1LayoutTest, IdsNameTheControlAndItsRow) {
+  const std::string_view expected[] = {"Text1_0",  "Text1_1",  "Text1_2",  "Label1_0",
+                                       "Label1_1", "Label1_2", "Command1", "Command2"};
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    EXPECT_EQ(kControls[i].id, expected[i]);
+    EXPECT_TRUE(kControls[i].id.starts_with(kControls[i].name)) << kControls[i].id;
+  }
+  EXPECT_EQ(Text1(kElapsedTimeField).id, "Text1_2");
+  EXPECT_EQ(Label1(kHalfLifeField).id, "Label1_1");
+}
+
+TEST(Form1LayoutTest, FocusRunsOverTheFieldsThenTheButtonsAndStartsSelectingTheAmount) {
+  std::vector<std::string_view> order;
+  for (const Control* control : kFocusOrder) order.push_back(control->id);
+  EXPECT_EQ(order, (std::vector<std::string_view>{"Text1_0", "Text1_1", "Text1_2", "Command1",
+                                                  "Command2"}));
+  EXPECT_TRUE(kStartSelectsFocusedText);
+}
+
+TEST(Form1LayoutTest, EachButtonRunsTheCommandThatFillsItsField) {
+  for (const Control& control : kControls) {
+    EXPECT_EQ(control.command != nullptr, control.kind == ControlKind::PushButton) << control.id;
+  }
+  EXPECT_EQ(Command1().command->name, "CalcElapsedTime");
+  EXPECT_EQ(Command1().command->output, kElapsedTimeField);
+  EXPECT_EQ(Command1().command->run, &CalcElapsedTime);
+  EXPECT_EQ(Command2().command->name, "CalcAmount");
+  EXPECT_EQ(Command2().command->output, kAmountField);
+  EXPECT_EQ(Command2().command->run, &CalcAmount);
+}
+
+TEST(Form1LayoutTest, TheFrameIsFixedWithMinimiseAndCloseOnly) {
+  EXPECT_FALSE(kFrame.resizable);
+  EXPECT_TRUE(kFrame.minimizeButton);
+  EXPECT_FALSE(kFrame.maximizeButton);
+  EXPECT_TRUE(kFrame.closeButton);
+}
+
 TEST(Form1LayoutTest, EachLabelStandsLevelWithItsTextBoxToItsLeft) {
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     SCOPED_TRACE(field);
     EXPECT_EQ(Label1(field).bounds.top, Text1(field).bounds.top);
     EXPECT_LT(Label1(field).bounds.right(), Text1(field).bounds.left);

@@ -40,8 +40,7 @@ class Form1Test : public QObject {
             text1(kElapsedTimeField)->text()};
   }
   static QList<CalcFailure::Kind> Kinds() {
-    return {CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow,
-            CalcFailure::Kind::DivisionByZero, CalcFailure::Kind::InvalidArgument};
+    return {kAllFailureKinds.begin(), kAllFailureKinds.end()};
   }
   // Where QLineEdit lays out its text: the style's contents rectangle (the
   // box less its frame, asked with the option QLineEdit builds for itself),
@@ -97,6 +96,12 @@ class Form1Test : public QObject {
     QCOMPARE(form1_->label1(kElapsedTimeField)->text(), QString::fromUtf8("経過時間"));
     QCOMPARE(form1_->command1()->text(), QString::fromUtf8("経過時間計算"));
     QCOMPARE(form1_->command2()->text(), QString::fromUtf8("物質の量計算"));
+  }
+
+  void typingAtStartReplacesTheAmount() {
+    QCOMPARE(text1(kAmountField)->selectedText(), QStringLiteral("100"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+    QCOMPARE(FieldTexts(), (QStringList{"25", "5730", "5730"}));
   }
 
   void tabCyclesThroughTheFiveFocusableControls() {
@@ -315,7 +320,7 @@ class Form1Test : public QObject {
   }
 
   void enterInAFieldAndEscapeDoNothing() {
-    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    for (const FieldIndex field : kFields) {
       text1(field)->setFocus();
       QTest::keyClick(text1(field), Qt::Key_Return);
       QTest::keyClick(text1(field), Qt::Key_Enter, Qt::KeypadModifier);
@@ -431,7 +436,7 @@ class Form1Test : public QObject {
   }
 
   void labelsAreCentredBuddiesThatNameTheirFields() {
-    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    for (const FieldIndex field : kFields) {
       QLabel* label = form1_->label1(field);
       QCOMPARE(label->alignment(), Qt::AlignCenter);
       QCOMPARE(label->frameShape(), QFrame::NoFrame);
@@ -463,12 +468,10 @@ class Form1Test : public QObject {
   void theFontHasEveryCharacterTheWindowShows() {
     QStringList texts = {form1_->windowTitle(), form1_->command1()->text(),
                          form1_->command2()->text()};
-    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    for (const FieldIndex field : kFields) {
       texts << form1_->label1(field)->text();
     }
-    for (const auto kind :
-         {CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow,
-          CalcFailure::Kind::DivisionByZero, CalcFailure::Kind::InvalidArgument}) {
+    for (const auto kind : kAllFailureKinds) {
       texts << Description(kind);
     }
     const QRawFont rawFont = QRawFont::fromFont(form1_->font());

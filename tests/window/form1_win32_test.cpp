@@ -21,8 +21,6 @@ namespace {
 
 using Kind = CalcFailure::Kind;
 
-constexpr Kind kAllKinds[] = {Kind::TypeMismatch, Kind::Overflow, Kind::DivisionByZero,
-                              Kind::InvalidArgument};
 constexpr auto kSettleTime = std::chrono::seconds(3);
 
 std::wstring Wide(std::string_view utf8) { return Utf8ToUtf16(utf8); }
@@ -145,7 +143,7 @@ TEST_F(Form1Win32Test, ClientAreaAndEveryControlAtTheWindowsDpi) {
     EXPECT_EQ(r.bottom, ScaledTwips(b.bottom(), dpi));
     EXPECT_EQ(TextOf(control), Wide(description.text));
   };
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     expectAt(form1_->text1(field), form1::Text1(field));
     expectAt(form1_->label1(field), form1::Label1(field));
   }
@@ -182,7 +180,7 @@ TEST_F(Form1Win32Test, EachLabelIsCreatedJustBeforeItsTextBox) {
     children.push_back(child);
   }
   EXPECT_EQ(children, expected);
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     EXPECT_EQ(ClassOf(form1_->label1(field)), "Static");
     EXPECT_EQ(ClassOf(form1_->text1(field)), "Edit");
   }
@@ -195,7 +193,7 @@ TEST_F(Form1Win32Test, EachLabelIsCreatedJustBeforeItsTextBox) {
 }
 
 TEST_F(Form1Win32Test, ControlStyles) {
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     const auto edit = static_cast<DWORD>(GetWindowLongPtrW(form1_->text1(field), GWL_STYLE));
     EXPECT_TRUE(edit & ES_AUTOHSCROLL);
     EXPECT_FALSE(edit & (ES_MULTILINE | ES_NUMBER | ES_READONLY));
@@ -229,7 +227,7 @@ TEST_F(Form1Win32Test, TabAndShiftTabVisitTheFiveControlsInOrder) {
 
 TEST_F(Form1Win32Test, EnterAndEscapeInAFieldDoNothing) {
   const auto before = Fields();
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     SetFocus(form1_->text1(field));
     PressKey(VK_RETURN);
     PressKey(VK_ESCAPE);
@@ -301,7 +299,7 @@ TEST_F(Form1Win32Test, ClicksRunTheirCommandsOnTheFields) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+    for (const FieldIndex field : kFields) {
       SetField(field, c.before[field]);
     }
     Click(c.command1 ? form1_->command1() : form1_->command2());
@@ -340,7 +338,7 @@ TEST_F(Form1Win32Test, EachFailureDescriptionFitsTheEditWholly) {
     const HDC dc = GetDC(edit);
     const HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    for (const Kind kind : kAllKinds) {
+    for (const Kind kind : kAllFailureKinds) {
       const std::wstring text = Description16(kind);
       SIZE size;
       ASSERT_TRUE(GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size));

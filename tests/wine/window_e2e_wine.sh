@@ -26,9 +26,15 @@ source "$here/../lib/clipboard.sh"
 # at this DPI: MulDiv(twips, dpi, 1440), rounded half away from zero.
 px() { echo $(((${1} * 15 * dpi + 720) / 1440)); }
 
-# The description the program shows for a failure kind, from its source.
+# The window's description and the failure texts, as the build exported
+# them (DECAY_FORM1: form1.sh in the build folder).
+source "$DECAY_FORM1"
+
+# The description the program shows for a failure kind (TypeMismatch, ...).
 description() {
-  sed -n "/Kind::$1:/{n;s/.*return \"\(.*\)\";/\1/p}" "$here/../../calc/calc_failure.cpp"
+  local name
+  name=DECAY_FAILURE_$(sed 's/\([a-z]\)\([A-Z]\)/\1_\2/g' <<<"$1" | tr '[:lower:]' '[:upper:]')
+  echo "${!name}"
 }
 
 "$wine_run" "$program" &
@@ -43,7 +49,7 @@ fi
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 sleep 0.5
 
-check "title" '年代測定支援ソフト「ペポラ」(^^;)' \
+check "title" "$DECAY_TITLE" \
   "$(xprop -id "$window" _NET_WM_NAME | sed -n 's/.* = "\(.*\)"$/\1/p')"
 # xwininfo reads the client area of a Wine window as it is; xdotool's and
 # wmctrl's geometry include or misplace the frame.

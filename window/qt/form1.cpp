@@ -9,6 +9,7 @@
 #include "form1_layout.h"
 #include "push_button.h"
 #include "qt_twips.h"
+#include "qt_utf8.h"
 #include "text_box_fields.h"
 #include "wayland_fixed_size.h"
 #include "window_font.h"
@@ -18,8 +19,16 @@ namespace decay {
 
 namespace {
 
-QString ToQString(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+// The window's frame from the description's policy: a title bar and system
+// menu, the buttons it names, and a fixed size (Windows' own hint for that).
+Qt::WindowFlags FrameFlags(const form1::FramePolicy& frame) {
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+  if (frame.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (frame.maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
+  if (frame.closeButton) flags |= Qt::WindowCloseButtonHint;
+  if (!frame.resizable) flags |= Qt::MSWindowsFixedSizeDialogHint;
+  return flags;
 }
 
 QLineEdit* MakeTextBox(QWidget* parent, const form1::Control& control,
@@ -52,24 +61,22 @@ QPushButton* MakeButton(QWidget* parent, const form1::Control& control) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+Form1::Form1(QWidget* parent) : QWidget(parent, FrameFlags(form1::kFrame)) {
   InstallForm1Accessibility();
   setWindowTitle(ToQString(form1::kTitle));
   setWindowIcon(WindowIcon());
   setFont(WindowFont());
+  static_assert(!form1::kFrame.resizable, "the window is sized once, here");
   setFixedSize(ToQSize(form1::kClientSize));
   KeepFixedSizeOnWayland(this);
   move(ToQPoint(form1::kOpeningPosition));
 
   // Created in the order of keyboard focus: the text boxes, then the labels
   // (which take no focus), then the buttons.
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     text1_[field] = MakeTextBox(this, form1::Text1(field), form1::Label1(field));
   }
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     label1_[field] = MakeLabel(this, form1::Label1(field), text1_[field]);
   }
   command1_ = MakeButton(this, form1::Command1());
@@ -80,37 +87,44 @@ Form1::Form1(QWidget* parent)
     if (previous != nullptr) setTabOrder(previous, next);
     previous = next;
   }
-  text1_[kAmountField]->setFocus();
+  QWidget* const startFocus = WidgetFor(*form1::kFocusOrder.front());
+  startFocus->setFocus();
+  if (auto* textBox = qobject_cast<QLineEdit*>(startFocus);
+      textBox != nullptr && form1::kStartSelectsFocusedText) {
+    textBox->selectAll();
+  }
 
   connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
 }
 
+QWidget* Form1::WidgetFor(const form1::Control& control) const {
+  switch (control.kind) {
+    case form1::ControlKind::TextBox:
+      return text1_.at(control.index);
+    case form1::ControlKind::Label:
+      return label1_.at(control.index);
+    case form1::ControlKind::PushButton:
+      break;
+  }
+  return control.id == form1::Command1().id ? command1_ : command2_;
+}
+
 std::vector<QWidget*> Form1::FocusOrder() const {
   std::vector<QWidget*> order;
-  for (const auto& control : form1::kControls) {  // already in tab-index order
-    switch (control.kind) {
-      case form1::ControlKind::TextBox:
-        order.push_back(text1_.at(control.index));
-        break;
-      case form1::ControlKind::PushButton:
-        order.push_back(&control == &form1::Command1() ? command1_ : command2_);
-        break;
-      case form1::ControlKind::Label:  // takes no focus
-        break;
-    }
-  }
+  for (const form1::Control* control : form1::kFocusOrder) order.push_back(WidgetFor(*control));
   return order;
 }
 
+// Each button runs the command that the description names for it.
 void Form1::Command1_Click() {
   TextBoxFields fields(text1_);
-  CalcElapsedTime(fields);
+  form1::Command1().command->run(fields);
 }
 
 void Form1::Command2_Click() {
   TextBoxFields fields(text1_);
-  CalcAmount(fields);
+  form1::Command2().command->run(fields);
 }
 
 }  // namespace decay

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "field_commands.h"
+#include "form1_layout.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,8 @@ class Form1 final : public QWidget {
   std::vector<QWidget*> FocusOrder() const;
 
  private:
+  // The widget that realises a control of the description.
+  QWidget* WidgetFor(const form1::Control& control) const;
   void Command1_Click();
   void Command2_Click();
 

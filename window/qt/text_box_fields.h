@@ -5,6 +5,7 @@
 
 #include "field_commands.h"
 #include "form1_accessibility.h"
+#include "qt_utf8.h"
 
 namespace decay {
 
@@ -21,8 +22,7 @@ class TextBoxFields final : public FieldArray {
   // The new text is shown from its first character: QLineEdit leaves the
   // cursor at the end, which scrolls a text wider than the box to its end.
   void SetText(FieldIndex index, std::string_view text) override {
-    textBoxes_.at(index)->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    textBoxes_.at(index)->setText(ToQString(text));
     textBoxes_.at(index)->setCursorPosition(0);
     AnnounceFieldText(textBoxes_.at(index));
   }

@@ -3,13 +3,14 @@
 #include <QStringList>
 
 #include "form1_layout.h"
+#include "qt_utf8.h"
 
 namespace decay {
 
 QFont WindowFont() {
   QStringList families;
   for (const std::string_view face : form1::kFontFaces) {
-    families << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    families << ToQString(face);
   }
   QFont font;
   font.setFamilies(families);

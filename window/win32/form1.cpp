@@ -14,9 +14,17 @@ namespace decay {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"DecayCalcForm1";
-// A fixed single-line border with minimise and close: no WS_THICKFRAME, no
-// WS_MAXIMIZEBOX.
-constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The frame from the description's policy: a single-line border, and
+// WS_THICKFRAME only for a resizable window; the system menu carries close.
+constexpr DWORD FrameStyle(const form1::FramePolicy& frame) {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION;
+  if (frame.closeButton) style |= WS_SYSMENU;
+  if (frame.minimizeButton) style |= WS_MINIMIZEBOX;
+  if (frame.maximizeButton) style |= WS_MAXIMIZEBOX;
+  if (frame.resizable) style |= WS_THICKFRAME;
+  return style;
+}
+constexpr DWORD kFrameStyle = FrameStyle(form1::kFrame);
 constexpr DWORD kFrameExStyle = 0;
 // Control ids; none is IDOK (1) or IDCANCEL (2), which IsDialogMessageW sends
 // for Enter and Escape.
@@ -128,7 +136,7 @@ bool Form1::CreateControls() {
       case form1::ControlKind::Label:  // created with its text box
         break;
       case form1::ControlKind::PushButton: {
-        const bool first = &control == &form1::Command1();
+        const bool first = control.id == form1::Command1().id;
         HWND& button = first ? command1_ : command2_;
         button = CreateControl(hwnd_, instance_, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, control,
                                first ? kCommand1Id : kCommand2Id, dpi_, font_);
@@ -149,7 +157,7 @@ void Form1::ApplyDpi(UINT dpi) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   };
-  for (const FieldIndex field : {kAmountField, kHalfLifeField, kElapsedTimeField}) {
+  for (const FieldIndex field : kFields) {
     place(label1_[field], form1::Label1(field));
     place(text1_[field], form1::Text1(field));
   }
@@ -264,14 +272,15 @@ bool Form1::OnActivate(WPARAM wParam) {
   return true;
 }
 
+// Each button runs the command that the description names for it.
 void Form1::Command1_Click() {
   EditFields fields(text1_);
-  CalcElapsedTime(fields);
+  form1::Command1().command->run(fields);
 }
 
 void Form1::Command2_Click() {
   EditFields fields(text1_);
-  CalcAmount(fields);
+  form1::Command2().command->run(fields);
 }
 
 void HandleLoopMessage(const Form1& form1, MSG& message) {

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr float kHalfLife = 5730.0f;
-// Amounts: every 1423rd positive finite single, from the smallest subnormal
+// Amounts: every 433rd positive finite single, from the smallest subnormal
 // to the largest; about 4.9 million logarithms over the whole range.
 constexpr std::uint32_t kAmountStride = 433;
 constexpr std::uint32_t kLargestFinite = 0x7F7F'FFFF;

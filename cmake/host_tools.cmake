@@ -1,0 +1,50 @@
+# The host programs of a cross build (Windows, the web page), made by a native
+# build of this same source in DECAY_HOST_TOOLS_DIR, with the host's compiler
+# and the same warnings and floating-point flags as any native build:
+#   host::form1_export    the description for scripts and page builds
+#   host::formula_stride  the native twin of the digits proofs (with tests)
+#   host::map_timer       the start-up timer of the benchmarks (with benchmarks)
+# Native builds define the same names as aliases of their own targets.
+include(ExternalProject)
+
+find_program(DECAY_HOST_CXX NAMES g++ c++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(DECAY_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools CACHE PATH
+    "Where the native build of the host programs goes")
+
+set(decay_host_tools window/form1_export)
+if(BUILD_TESTING)
+  list(APPEND decay_host_tools tests/calc/formula_stride)
+endif()
+if(DECAY_BUILD_BENCH)
+  list(APPEND decay_host_tools bench/map_timer)
+endif()
+set(decay_host_targets)
+set(decay_host_files)
+foreach(tool IN LISTS decay_host_tools)
+  get_filename_component(name ${tool} NAME)
+  list(APPEND decay_host_targets ${name})
+  list(APPEND decay_host_files ${DECAY_HOST_TOOLS_DIR}/${tool})
+endforeach()
+
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${DECAY_HOST_TOOLS_DIR}
+  CMAKE_ARGS
+    -DCMAKE_CXX_COMPILER=${DECAY_HOST_CXX}
+    -DCMAKE_BUILD_TYPE=Release
+    -DDECAY_FRONT_END=none
+    -DDECAY_WERROR=${DECAY_WERROR}
+    -DBUILD_TESTING=${BUILD_TESTING}
+    -DDECAY_BUILD_BENCH=${DECAY_BUILD_BENCH}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${decay_host_targets}
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${decay_host_files}
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON)
+
+foreach(tool IN LISTS decay_host_tools)
+  get_filename_component(name ${tool} NAME)
+  add_executable(host::${name} IMPORTED GLOBAL)
+  set_target_properties(host::${name} PROPERTIES IMPORTED_LOCATION ${DECAY_HOST_TOOLS_DIR}/${tool})
+  add_dependencies(host::${name} host_tools)
+endforeach()
