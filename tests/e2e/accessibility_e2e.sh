@@ -20,11 +20,12 @@ trap 'stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 x_session_pids=($! "${x_session_pids[@]}")
 atspi wait
-window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 # With no window manager, focus events start once the window has the focus.
 xdotool windowfocus --sync "$window"
 sleep 0.3
@@ -60,6 +61,6 @@ xdotool key Tab space           # the amount button
 check "Orca speaks the amount" yes "$(spoken '物質の量（パーセンテージ） 25')"
 check "the fields hold what Orca said" "25 5730 11460" \
   "$(atspi text 0) $(atspi text 1) $(atspi text 2)"
-check "Orca names the window when it gets the focus" yes "$(spoken '年代測定支援ソフト「ペポラ」(^^;) frame')"
+check "Orca names the window when it gets the focus" yes "$(spoken "$(sed 's/[][\\.*^$]/\\&/g' <<<"$DECAY_TITLE") frame")"
 
 end_checks

@@ -21,10 +21,11 @@ trap stop_all EXIT
 start_x_session 1024x768
 
 source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
 
 # The program's window once it has mapped; empty if it does not.
 wait_for_window() {
-  timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true
+  timeout 20 xdotool search --sync --limit 1 --name "$(title_pattern)" || true
 }
 
 # Waits for the window, closes it as a person would, and waits for the end.

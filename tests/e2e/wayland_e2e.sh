@@ -22,6 +22,7 @@ unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
 eventually() {  # eventually COMMAND...: true once COMMAND is, within a few seconds
   for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done
   return 1
@@ -35,7 +36,7 @@ both=$!
 x_session_pids=("$both" "${x_session_pids[@]}")
 # The first start on a fresh machine builds the font cache, which takes a while.
 check "X11 is taken when both are there" yes "$(timeout 60 xdotool search --sync --limit 1 \
-  --name '年代測定支援ソフト' >/dev/null 2>&1 && echo yes || echo no)"
+  --name "$(title_pattern)" >/dev/null 2>&1 && echo yes || echo no)"
 kill "$both" && wait "$both" || true
 
 client_log=$weston_scratch/client.log
@@ -87,10 +88,10 @@ check "fixed size asked of the compositor" "set_min_size(408, 153) set_max_size(
      sed 's/.*\.//' | tr '\n' ' ' | sed 's/ $//')"
 screenshot opening >/dev/null
 
-click $((client_x + 280)) $((client_y + 124))   # Command2
+click $((client_x + DECAY_COMMAND2_CX)) $((client_y + DECAY_COMMAND2_CY))
 eventually field_is 0 50 || true
 check "Command2 computes one half-life" 50 "$(atspi text 0)"
-click $((client_x + 96)) $((client_y + 124))    # Command1
+click $((client_x + DECAY_COMMAND1_CX)) $((client_y + DECAY_COMMAND1_CY))
 eventually field_is 2 5730 || true
 check "Command1 computes the elapsed time back" 5730 "$(atspi text 2)"
 
@@ -146,7 +147,7 @@ fi
 # Minimising changes nothing in the fields.
 start_program
 measure_window
-click $((client_x + 320)) $((client_y + 60))   # the half-life field
+click $((client_x + DECAY_TEXT1_1_CX)) $((client_y + DECAY_TEXT1_1_CY))
 xdotool key ctrl+a && xdotool type --delay 5 8
 eventually field_is 1 8 || true
 click "$minimise_x" "$title_y"

@@ -14,6 +14,8 @@ export LC_ALL=de_DE.UTF-8  # a decimal comma, which no field may show
 
 source "$here/../lib/checks.sh"
 source "$here/../lib/clipboard.sh"
+source "$here/../lib/form1.sh"
+size="${DECAY_CLIENT_WIDTH}x$DECAY_CLIENT_HEIGHT"
 
 # Without a display the program says so in one line and fails.
 no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && status=0 || status=$?
@@ -85,16 +87,17 @@ menu_offset() {  # menu_offset WINDOW X Y
 "$program" 2>/dev/null &
 plain=$!
 x_session_pids=("$plain" "${x_session_pids[@]}")
-window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
 wait_until 10 focused "$window" || true
-check_soon "the outer frame opens at 76, 101" "76,101" frame_origin "$window"
+check_soon "the outer frame opens at its place" "$DECAY_OPENING_X,$DECAY_OPENING_Y" \
+  frame_origin "$window"
 # Qt's own Japanese texts (the fields' context menu and the like): the
 # program has loaded Qt's translation.
 check "Qt's Japanese translation is loaded" yes \
   "$(yes_if grep -q '/qtbase_ja\.qm$' "/proc/$plain/maps")"
 client_shot "$window" "$shots/plain.png"
-check "a picture of the window" 408x153 "$(identify -format %wx%h "$shots/plain.png")"
+check "a picture of the window" "$size" "$(identify -format %wx%h "$shots/plain.png")"
 wmctrl -i -c "$window"
 check_ended "without options, closed" "$plain"
 
@@ -102,32 +105,32 @@ check_ended "without options, closed" "$plain"
 "$program" 2>/dev/null &
 typed=$!
 x_session_pids=("$typed" "${x_session_pids[@]}")
-window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
 xdotool type --delay 5 25
 check "typing at start replaces the amount" 25 "$(copy_focused)"
 wmctrl -i -c "$window"
-wait "$typed" || true
+check_ended "typed into, closed" "$typed"
 
 # Qt's own options must not act on the program.
 stderr_log=$(mktemp)
 "$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &
 app=$!
 x_session_pids=("$app" "${x_session_pids[@]}")
-window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
 wait_until 10 focused "$window" || true
-check "title" '年代測定支援ソフト「ペポラ」(^^;)' "$(xdotool getwindowname "$window")"
+check "title" "$DECAY_TITLE" "$(xdotool getwindowname "$window")"
 
 # The client area's points, in pixels from its top-left corner. The program
 # handles X's events in order: what a field shows through the clipboard is
 # what it holds after every earlier click and key.
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-field_y=(28 60 92); field_x=320
+field_y=("$DECAY_TEXT1_0_CY" "$DECAY_TEXT1_1_CY" "$DECAY_TEXT1_2_CY"); field_x=$DECAY_TEXT1_0_CX
 set_field() { click_at "$field_x" "${field_y[$1]}"; xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$2"; }
 read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
-command1() { click_at 96 124; }
-command2() { click_at 280 124; }
+command1() { click_at "$DECAY_COMMAND1_CX" "$DECAY_COMMAND1_CY"; }
+command2() { click_at "$DECAY_COMMAND2_CX" "$DECAY_COMMAND2_CY"; }
 
 client_shot "$window" "$shots/options.png"
 check "the window shows the same with Qt's options" 0 \
@@ -137,7 +140,7 @@ check "the window shows the same with Qt's options" 0 \
 check "a context menu opens left to right despite -reverse" 0 \
   "$(menu_offset "$window" "$field_x" "${field_y[0]}")"
 
-check "opening amount" 100 "$(read_field 0)"
+check "opening amount" "$DECAY_TEXT1_0_TEXT" "$(read_field 0)"
 set_field 0 25
 command1
 check "25 percent left after 5730 of half-life 5730" 11460 "$(read_field 2)"
@@ -149,7 +152,7 @@ command2
 check "amount after one half-life" 50 "$(read_field 0)"
 set_field 1 0
 command2
-check "zero half-life" 'ゼロで割れません' "$(read_field 0)"
+check "zero half-life" "$DECAY_FAILURE_DIVISION_BY_ZERO" "$(read_field 0)"
 check "the half-life is left as typed" 0 "$(read_field 1)"
 
 # Minimising and restoring changes nothing in the fields.
@@ -158,7 +161,7 @@ check_soon "minimised" Iconic window_state "$window"
 xdotool windowactivate --sync "$window" 2>/dev/null
 check_soon "restored" Normal window_state "$window"
 wait_until 10 focused "$window" || true
-check "amount after minimise and restore" 'ゼロで割れません' "$(read_field 0)"
+check "amount after minimise and restore" "$DECAY_FAILURE_DIVISION_BY_ZERO" "$(read_field 0)"
 check "elapsed time after minimise and restore" 5730 "$(read_field 2)"
 
 # A number pasted from a spreadsheet ends in a line break, CR LF from a
@@ -182,10 +185,10 @@ set_field 2 16
 xdotool key --clearmodifiers Tab Tab KP_Enter
 check "keypad Enter on the focused Command2" 25 "$(read_field 0)"
 
-# Fixed size: the published minimum and maximum are both 408 x 153.
+# Fixed size: the published minimum and maximum are both the client area's.
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-check "minimum size" "408 by 153" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
-check "maximum size" "408 by 153" "$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
+check "minimum size" "${size/x/ by }" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
+check "maximum size" "${size/x/ by }" "$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 check "no maximise action" no "$(grep -q MAXIMIZE <<<"$actions" && echo yes || echo no)"
 check "no resize action" no "$(grep -q RESIZE <<<"$actions" && echo yes || echo no)"
@@ -196,7 +199,7 @@ wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 wmctrl -i -r "$window" -b add,above
 above() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 check "the window manager handled the requests" yes "$(yes_if wait_until 10 above)"
-check "size after asking to maximise" "408x153" \
+check "size after asking to maximise" "$size" \
   "$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
 
 check "nothing said about Qt's options" "" "$(grep -i 'style' "$stderr_log" || true)"

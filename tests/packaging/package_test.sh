@@ -19,7 +19,10 @@ work=$(mktemp -d)
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 app_id=$(sed -n 's/^DECAY_APP_ID:STRING=//p' "$build/CMakeCache.txt")
-title='年代測定支援ソフト「ペポラ」(^^;)'
+# The window's description as the build exported it.
+DECAY_FORM1=${DECAY_FORM1:-$build/form1.sh}
+source "$here/../lib/form1.sh"
+title=$DECAY_TITLE
 
 expected_files() {
   printf '%s\n' \
@@ -83,7 +86,7 @@ start_program_in_x() {
   x_session_pids=("$program_pid" "${x_session_pids[@]}")
   trap 'stop_x_session; cleanup' EXIT
   local window
-  window=$(timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true)
+  window=$(timeout 20 xdotool search --sync --limit 1 --name "$(title_pattern)" || true)
   check "$1 maps its window" yes "$([ -n "$window" ] && echo yes || echo no)"
   check "$1: title" "$title" "$([ -n "$window" ] && xdotool getwindowname "$window")"
   stop_x_session

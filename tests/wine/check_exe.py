@@ -15,7 +15,7 @@ import unittest
 
 import pefile
 
-from layout_title import title_from_layout
+from form1_data import exported_title
 
 LANG_JAPANESE = 0x0411
 CODEPAGE_UNICODE = 1200
@@ -71,7 +71,7 @@ class ExeTest(unittest.TestCase):
                     translations.append(var.entry[b"Translation"])
         self.assertEqual(list(tables), [b"041104B0"])
         strings = tables[b"041104B0"]
-        title = title_from_layout(source_dir)
+        title = exported_title()
         self.assertEqual(strings["FileVersion"], "1.00")
         self.assertEqual(strings["ProductVersion"], "1.00")
         self.assertEqual(strings["ProductName"], title)

@@ -12,7 +12,7 @@ import unittest
 
 import pefile
 
-from layout_title import title_from_layout
+from form1_data import exported_title
 
 LANG_JAPANESE = 0x0411
 RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
@@ -70,7 +70,7 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(language, LANG_JAPANESE)
         self.assertEqual(list(tables), [f"{language:04x}{codepage:04x}"])
         strings = next(iter(tables.values()))
-        title = title_from_layout(source_dir)
+        title = exported_title()
         self.assertEqual(strings["ProductName"], title)
         self.assertIn(title, strings["FileDescription"])
         self.assertEqual(strings["ProductVersion"], "1.00")

@@ -22,7 +22,9 @@ trap 'rm -rf "$work"' EXIT
 DISPLAY=$(cat "$state_dir/display")
 export DISPLAY
 
-title=$(sed -n 's/.*kTitle = "\([^"]*\)".*/\1/p' "$source_dir/window/form1_layout.h")
+# The window's title as the build exported it (DECAY_FORM1: form1.sh).
+source "${DECAY_FORM1:?should name form1.sh in the build folder}"
+title=$DECAY_TITLE
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entry="$uninstall_key\\decay-calc"
 pending_key='HKLM\System\CurrentControlSet\Control\Session Manager'

@@ -28,7 +28,7 @@ px() { echo $(((${1} * 15 * dpi + 720) / 1440)); }
 
 # The window's description and the failure texts, as the build exported
 # them (DECAY_FORM1: form1.sh in the build folder).
-source "$DECAY_FORM1"
+source "$here/../lib/form1.sh"
 
 # The description the program shows for a failure kind (TypeMismatch, ...).
 description() {
@@ -41,7 +41,7 @@ description() {
 app=$!
 stop_app() { kill "$app" 2>/dev/null || true; }
 trap stop_app EXIT
-if ! window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト'); then
+if ! window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)"); then
   echo "FAIL: no window appeared; the X server holds:" >&2
   xwininfo -root -tree | grep -v 'has no name' >&2 || true
   exit 1
@@ -77,8 +77,8 @@ click_at() {
   xdotool mousemove --window "$window" "$(px $(($1 + nudge)))" "$(px "$2")" click 1
   sleep 0.1
 }
-field_y=(28 60 92)
-field_x=320
+field_y=("$DECAY_TEXT1_0_CY" "$DECAY_TEXT1_1_CY" "$DECAY_TEXT1_2_CY")
+field_x=$DECAY_TEXT1_0_CX
 read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
 set_field() {
   click_at "$field_x" "${field_y[$1]}"
@@ -91,8 +91,8 @@ paste_field() {
   xdotool key --clearmodifiers ctrl+a ctrl+v
   sleep 0.2
 }
-command1() { click_at 96 124; }
-command2() { click_at 280 124; }
+command1() { click_at "$DECAY_COMMAND1_CX" "$DECAY_COMMAND1_CY"; }
+command2() { click_at "$DECAY_COMMAND2_CX" "$DECAY_COMMAND2_CY"; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
 
 check "focus in the top field at start" 100 "$(copy_focused)"
