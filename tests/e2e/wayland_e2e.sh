@@ -58,7 +58,6 @@ window_shown() { [ -n "$(window_frame)" ]; }
 window_hidden() { [ -z "$(window_frame)" ]; }
 field_is() { [ "$(atspi text "$1")" = "$2" ]; }
 sent_more_than() { [ "$(sent "$1")" -gt "$2" ]; }
-program_ended() { ! kill -0 "$app" 2>/dev/null; }
 
 # Where weston put the window (it chooses), and the points to click in it.
 measure_window() {
@@ -136,13 +135,7 @@ check "after an edge drag the client area is 408 x 153" 408x153 "$(atspi layout 
 
 # The close button ends the program at once, with status 0.
 click "$close_x" "$title_y"
-eventually program_ended || true
-if [ "$(running)" = running ]; then
-  check "program ended on close" ended running
-else
-  wait "$app" && status=0 || status=$?
-  check "program ended on close with status 0" 0 "$status"
-fi
+check_ended "closed" "$app"
 
 # Minimising changes nothing in the fields.
 start_program

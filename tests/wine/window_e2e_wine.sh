@@ -179,13 +179,7 @@ check "elapsed time after minimise and restore" 3 "$(read_field 2)"
 
 # Closing the window ends the program at once, with status 0.
 wmctrl -i -c "$window"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then
-  check "program ended on close" ended running
-else
-  wait "$app" && status=0 || status=$?
-  check "program ended on close with status 0" 0 "$status"
-fi
+check_ended "closed" "$app"
 trap - EXIT
 
 end_checks
