@@ -14,6 +14,8 @@ phases=("$@")
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/decay-suite.XXXXXX")
 mkdir -m 700 "$root/home" "$root/tmp" "$root/runtime"
+trap 'rm -rf "$root"' EXIT
+trap 'exit 130' INT TERM
 export HOME=$root/home TMPDIR=$root/tmp XDG_RUNTIME_DIR=$root/runtime
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 # Every process the suite starts inherits this, even one that leaves the
@@ -83,7 +85,6 @@ for folder in home tmp runtime; do
   fi
 done
 [ "$leftovers" -eq 0 ] && echo "nothing: no file, no runtime folder, no process"
-rm -rf "$root"
 
 echo "== time of each phase"
 printf '%s\n' "${times[@]}"
