@@ -15,7 +15,6 @@ unset QT_QPA_PLATFORM
 x_session_pids=("$!" "${x_session_pids[@]}")
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window"
-focused() { [ "$(xdotool getwindowfocus)" = "$window" ]; }
-wait_until 10 focused || true
+wait_until 10 window_has_focus "$window" || true
 import -window "$window" -frame docs/screenshot.png
 echo "wrote docs/screenshot.png"

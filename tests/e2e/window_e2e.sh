@@ -47,9 +47,9 @@ client_shot() {  # client_shot WINDOW FILE
 }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 
-# Whether WINDOW has the keyboard focus, and its state for the window manager.
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# WINDOW's state for the window manager, and whether the X server shows it.
 window_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # The top-left corner of the window's outer frame on the screen, which is where
 # the program places the window: the client area's corner less the frame's
@@ -89,7 +89,7 @@ plain=$!
 x_session_pids=("$plain" "${x_session_pids[@]}")
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
-wait_until 10 focused "$window" || true
+wait_until 10 window_has_focus "$window" || true
 check_soon "the outer frame opens at its place" "$DECAY_OPENING_X,$DECAY_OPENING_Y" \
   frame_origin "$window"
 # Qt's own Japanese texts (the fields' context menu and the like): the
@@ -107,6 +107,7 @@ typed=$!
 x_session_pids=("$typed" "${x_session_pids[@]}")
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
+wait_until 10 window_has_focus "$window" || true
 xdotool type --delay 5 25
 check "typing at start replaces the amount" 25 "$(copy_focused)"
 wmctrl -i -c "$window"
@@ -119,7 +120,7 @@ app=$!
 x_session_pids=("$app" "${x_session_pids[@]}")
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
-wait_until 10 focused "$window" || true
+wait_until 10 window_has_focus "$window" || true
 check "title" "$DECAY_TITLE" "$(xdotool getwindowname "$window")"
 
 # The client area's points, in pixels from its top-left corner. The program
@@ -160,9 +161,12 @@ xdotool windowminimize "$window"
 check_soon "minimised" Iconic window_state "$window"
 xdotool windowactivate --sync "$window" 2>/dev/null
 check_soon "restored" Normal window_state "$window"
-wait_until 10 focused "$window" || true
-check "amount after minimise and restore" "$DECAY_FAILURE_DIVISION_BY_ZERO" "$(read_field 0)"
-check "elapsed time after minimise and restore" 5730 "$(read_field 2)"
+wait_until 10 viewable "$window" || true
+wait_until 10 window_has_focus "$window" || true
+# The first input after a restore may come before Qt has taken the focus back
+# and go nowhere; reading again changes nothing in the fields.
+check_soon "amount after minimise and restore" "$DECAY_FAILURE_DIVISION_BY_ZERO" read_field 0
+check_soon "elapsed time after minimise and restore" 5730 read_field 2
 
 # A number pasted from a spreadsheet ends in a line break, CR LF from a
 # Windows program.

@@ -1,6 +1,6 @@
 # A private X server and a window manager on it, started by the scripts'
 # sessions (x_session.sh, and the Wine tests' session, which outlives the
-# script that starts it); sourced. Needs: xvfb, openbox, x11-utils.
+# script that starts it); sourced. Needs: xvfb, openbox, x11-utils, xdotool.
 source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 # start_xvfb WIDTHxHEIGHT [LAUNCHER...]: starts Xvfb, through LAUNCHER (such
@@ -43,3 +43,6 @@ start_openbox() {
 window_manager_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
+
+# window_has_focus WINDOW: whether WINDOW holds the keyboard focus.
+window_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
