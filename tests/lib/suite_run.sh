@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the phases of `make test` one after the other, prints the time of each,
 # and fails if the suite left anything on the machine: a file in the home
-# folder, a runtime folder or any other file in its temporary folder, or a
-# process. The suite runs with a home, a temporary folder and a runtime folder
-# of its own, which are empty at the start, so that whatever appears there is
-# the suite's, whatever else runs on the machine meanwhile.
+# folder, a runtime folder or any other file in the temporary folder, or a
+# process. The suite runs with a home and a temporary folder of its own,
+# empty at the start, so that whatever appears there is the suite's, whatever
+# else runs on the machine meanwhile.
 # Usage: suite_run.sh COMMAND... -- PHASE...   runs COMMAND PHASE for each PHASE
 set -uo pipefail
 command=()
@@ -13,11 +13,13 @@ shift
 phases=("$@")
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/decay-suite.XXXXXX")
-mkdir -m 700 "$root/home" "$root/tmp" "$root/runtime"
+mkdir -m 700 "$root/home" "$root/tmp"
 trap 'rm -rf "$root"' EXIT
 trap 'exit 130' INT TERM
-export HOME=$root/home TMPDIR=$root/tmp XDG_RUNTIME_DIR=$root/runtime
-unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+export HOME=$root/home TMPDIR=$root/tmp
+# No runtime folder, as after a bare login or in CI: a program that wants one
+# and finds none makes TMPDIR/runtime-USER, which the check below finds.
+unset XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 # Every process the suite starts inherits this, even one that leaves the
 # process group (a daemon, or setsid).
 export DECAY_SUITE_RUN=$root
@@ -32,6 +34,17 @@ while [ "$pid" -gt 1 ]; do
   ancestors+="$pid "
 done
 
+# Whether PID descends from this script or was orphaned, rather than started
+# by whatever started this script (a tee after make test, say).
+from_the_suite() {  # from_the_suite PID
+  local pid=$1
+  while [ "$pid" -gt 1 ]; do
+    [ "$pid" = $$ ] && return 0
+    [[ "$ancestors" == *" $pid "* ]] && return 1
+    pid=$(($(ps -o ppid= -p "$pid" 2>/dev/null || echo 1)))
+  done
+}
+
 # The processes the suite left: those started after it in its own process
 # group, and those anywhere whose environment names its folders.
 left_processes() {
@@ -41,7 +54,7 @@ left_processes() {
     [[ "$ancestors" == *" $pid "* ]] && continue
     # The start, after the command's name (which may hold blanks).
     start=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{print $20}')
-    [ -n "$start" ] && [ "$start" -ge "$suite_start" ] && echo "$pid"
+    [ -n "$start" ] && [ "$start" -ge "$suite_start" ] && from_the_suite "$pid" && echo "$pid"
   done < <(ps -e -o pid= -o pgid=)
   grep -laF -- "=$root" /proc/[0-9]*/environ 2>/dev/null | sed 's|^/proc/\([0-9]*\)/environ$|\1|' |
     while read -r pid; do [[ "$ancestors" == *" $pid "* ]] || echo "$pid"; done
@@ -76,7 +89,7 @@ if [ -n "$left" ]; then
   kill $left 2>/dev/null
   leftovers=1
 fi
-for folder in home tmp runtime; do
+for folder in home tmp; do
   files=$(cd "$root/$folder" && find . -mindepth 1 -maxdepth 3 | sed 's|^\./||' | sort)
   if [ -n "$files" ]; then
     echo "FAIL: left in the suite's $folder folder:"

@@ -14,12 +14,26 @@ dpis=(96 144)
 # The Xvfb and openbox started here, by process id.
 pids_file="$state_dir/session.pids"
 
+# The folder that Wine makes for a prefix's server, in the temporary folder,
+# and leaves when the server ends: TMPDIR/wine-XXXXXX/server-DEVICE-INODE, the
+# prefix's device and inode in hexadecimal.
+remove_server_folder() {  # remove_server_folder PREFIX
+  local device inode folder
+  read -r device inode < <(stat -c '%d %i' "$1")
+  for folder in "${TMPDIR:-/tmp}"/wine-*/"$(printf 'server-%x-%x' "$device" "$inode")"; do
+    [ -d "$folder" ] || continue
+    rm -rf "$folder"
+    rmdir "$(dirname "$folder")" 2>/dev/null || true
+  done
+}
+
 stop_session() {
   local dpi pid
   for dpi in "${dpis[@]}"; do
     if [ -d "$state_dir/prefix-$dpi" ]; then
       WINEPREFIX="$state_dir/prefix-$dpi" wineserver -k 2>/dev/null || true
       WINEPREFIX="$state_dir/prefix-$dpi" wineserver -w 2>/dev/null || true
+      remove_server_folder "$state_dir/prefix-$dpi"
     fi
   done
   if [ -f "$pids_file" ]; then
