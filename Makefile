@@ -6,12 +6,14 @@ ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 600
 # Warnings are errors in CI.
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -28,21 +30,28 @@ build: deps-run
 run: build
 	$(BUILD_DIR)/app/decay-calc
 
-# The Debian package, in $(BUILD_DIR).
-package: build
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
+# source under $(PACKAGE_DIR): decay-calc_1.00_amd64.deb and its dbgsym.
+PACKAGE_DIR = $(BUILD_DIR)/package
+package:
 	scripts/install-deps.sh package
-	cmake --build $(BUILD_DIR) --target package
+	scripts/build-deb.sh $(PACKAGE_DIR)
 
-# Installs under PREFIX (default /usr/local).
+# Installs what `make build` built under PREFIX (default /usr/local), without
+# building: `sudo make install` leaves no file of root's in $(BUILD_DIR) (the
+# install manifest that CMake writes there is given the folder's owner).
 PREFIX ?= /usr/local
-install: build
+install:
+	@test -f $(BUILD_DIR)/cmake_install.cmake || \
+	  { echo "Nothing is built in $(BUILD_DIR): run make build first (not as root)." >&2; exit 1; }
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	chown --reference=$(BUILD_DIR) $(BUILD_DIR)/install_manifest.txt
 
 # The whole suite on the normal build, the unit and window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, half a minute of fuzzing,
-# and the Windows program under Wine: the packages first, then each phase
+# the Windows program under Wine and the web page in Chromium: the packages first, then each phase
 # with its time, and a failure if the suite left a file or a process behind.
-TEST_PHASES = test-native test-asan test-fuzz test-windows
+TEST_PHASES = test-native test-asan test-fuzz test-windows test-web
 test: deps-test
 	tests/lib/suite_run.sh $(MAKE) --no-print-directory -- $(TEST_PHASES)
 
@@ -52,11 +61,13 @@ test-native: deps-test
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)
 
 # Installs the Debian package on this machine, starts it and purges it again:
-# the one test that changes the machine, so not part of make test. Skipped
-# (the script exits 77) where decay-calc is already installed.
-test-install: build
-	scripts/install-deps.sh package e2e
-	tests/packaging/package_test.sh install $(BUILD_DIR)
+# the one test that changes the machine, so not part of make test. Where
+# decay-calc is already installed, or packages cannot be installed, it says
+# that it skips and changes nothing.
+test-install: package
+	scripts/install-deps.sh e2e
+	@status=0; tests/packaging/package_test.sh install $(PACKAGE_DIR) || status=$$?; \
+	  [ $$status -eq 0 ] || [ $$status -eq 77 ]
 
 test-asan: deps-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON -DDECAY_SANITIZE=ON \
@@ -95,6 +106,48 @@ bench-windows: deps-test
 	cmake --build $(WINDOWS_DIR)
 	bench/window_startup_wine.sh $(WINDOWS_DIR)
 
+# The web page, built with emscripten: $(WEB_DIR)/decay-calc.html, one file
+# that holds its script, its style and the WebAssembly module.
+WEB_CONFIGURE = cmake -S . -B $(WEB_DIR) $(CMAKE_FLAGS) \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
+
+web:
+	scripts/install-deps.sh web
+	$(WEB_CONFIGURE)
+	cmake --build $(WEB_DIR) --target web_page
+
+# Serves the page's folder on this machine only.
+run-web: web
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/decay-calc.html (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+
+# puppeteer-core, from the committed lockfile, with npm's cache and logs in
+# the build folder.
+WEB_NODE_DIR = $(WEB_DIR)/puppeteer
+$(WEB_NODE_DIR)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	mkdir -p $(WEB_NODE_DIR)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE_DIR)/
+	cd $(WEB_NODE_DIR) && npm ci --cache "$(CURDIR)/$(WEB_DIR)/npm-cache" --ignore-scripts \
+	  --no-audit --no-fund --no-update-notifier
+
+# The page's first paint and first answer beside a page with a stand-in for
+# its module, and its size.
+bench-web:
+	scripts/install-deps.sh web-test
+	$(WEB_CONFIGURE) -DDECAY_BUILD_BENCH=ON
+	cmake --build $(WEB_DIR)
+	$(MAKE) $(WEB_NODE_DIR)/node_modules/.package-lock.json
+	NODE_PATH=$(WEB_NODE_DIR)/node_modules node bench/web_page_bench.js $(WEB_DIR)/decay-calc.html \
+	  $(WEB_DIR)/bench/decay-calc-stub.html
+
+# calc/'s tests and the digits under node, the page in headless Chromium.
+test-web:
+	scripts/install-deps.sh web-test
+	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
+	cmake --build $(WEB_DIR)
+	$(MAKE) $(WEB_NODE_DIR)/node_modules/.package-lock.json
+	ctest --test-dir $(WEB_DIR) --output-on-failure -j $$(nproc)
+
 FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECAY_BUILD_FUZZ=ON -DDECAY_FRONT_END=none \
   -DBUILD_TESTING=ON
@@ -130,17 +183,23 @@ bench: deps-test
 	$(BENCH_DIR)/bench/paste_bench
 	bench/window_startup.sh $(BENCH_DIR)
 	$(MAKE) bench-windows
+	$(MAKE) bench-web
 	bench/wayland_first_frame.sh $(BENCH_DIR)
 
-# Every one of the 2^32 singles formats to a text that reads back; minutes.
+# Every one of the 2^32 singles formats to a text that reads back, and to the
+# same text natively and under node; minutes.
 exhaustive: deps-test
 	$(BENCH_CONFIGURE)
-	cmake --build $(BENCH_DIR) --target all_singles
+	cmake --build $(BENCH_DIR) --target all_singles single_text_digests
 	$(BENCH_DIR)/tests/all_singles
+	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
+	cmake --build $(WEB_DIR) --target single_text_digests
+	tests/exhaustive/same_texts_on_the_web.sh $(BENCH_DIR)/tests/single_text_digests \
+	  $(WEB_DIR)/tests/single_text_digests.js
 
 # The README's picture of the window, taken on a private X server.
 screenshot: build
 	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR)

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -25,19 +26,24 @@ struct SevenDigits {
   int exponent;
 };
 
-// Rounds the exact binary value, ties to even, through to_chars.
+// Rounds the exact binary value, ties to even, through the C library's "%.6e",
+// which is exact in glibc, musl and mingw-w64. Its point is the process
+// locale's (one byte or several), so only the digits and the exponent are
+// read: "d<point>dddddde+XX".
 SevenDigits RoundExactly(float magnitude) {
-  std::array<char, 32> buffer{};  // "d.dddddde+XX"
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                 std::chars_format::scientific, kSignificantDigits - 1)
-                       .ptr;
-  SevenDigits rounded{static_cast<std::uint32_t>(buffer[0] - '0'), 0};
-  for (std::size_t i = 2; i <= kSignificantDigits; ++i) {
-    rounded.digits = rounded.digits * 10 + static_cast<std::uint32_t>(buffer[i] - '0');
+  std::array<char, 32> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.*e", kSignificantDigits - 1,
+                static_cast<double>(magnitude));
+  SevenDigits rounded{0, 0};
+  const char* c = buffer.data();
+  for (; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') {
+      rounded.digits = rounded.digits * 10 + static_cast<std::uint32_t>(*c - '0');
+    }
   }
-  const char* exponentSign = buffer.data() + kSignificantDigits + 2;
-  std::from_chars(exponentSign + 1, end, rounded.exponent);
-  if (*exponentSign == '-') rounded.exponent = -rounded.exponent;
+  const bool negativeExponent = *++c == '-';
+  while (*++c != '\0') rounded.exponent = rounded.exponent * 10 + (*c - '0');
+  if (negativeExponent) rounded.exponent = -rounded.exponent;
   return rounded;
 }
 

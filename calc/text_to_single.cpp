@@ -1,9 +1,12 @@
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "calc_failure.h"
 #include "number_text.h"
@@ -141,20 +144,25 @@ float ParseAscii(std::string_view text) {
   const auto shape = ScanDecimal(TrimBlanks(text));
   if (!shape) Fail(CalcFailure::Kind::TypeMismatch);
 
-  // from_chars takes no sign of its own here. The scan has already checked the
-  // whole text, so from_chars meets no "inf", "nan" or hex form.
+  // The magnitude is read by fast_float, whose from_chars rounds correctly
+  // whatever the length of the text and needs no locale. The scan has already
+  // checked the whole text, so it meets no sign, "inf", "nan" or hex form.
   const auto digits = shape->unsignedText;
   float magnitude = 0.0f;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude,
-                                            std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    // Raised both above the largest single and below half the smallest
-    // subnormal; the decimal exponent tells which.
-    if (shape->leadingExponent.value_or(0) >= 0) Fail(CalcFailure::Kind::Overflow);
-    magnitude = 0.0f;
-  } else if (error != std::errc() || end != digits.data() + digits.size()) {
+  const auto [end, error] = fast_float::from_chars(digits.data(), digits.data() + digits.size(),
+                                                   magnitude, fast_float::chars_format::general);
+  if (end != digits.data() + digits.size() ||
+      (error != std::errc() && error != std::errc::result_out_of_range)) {
     Fail(CalcFailure::Kind::TypeMismatch);
   }
+  // Beyond the largest single fast_float gives infinity, below half the
+  // smallest subnormal zero; some versions report either as out of range, and
+  // the decimal exponent tells which.
+  if (error == std::errc::result_out_of_range) {
+    if (shape->leadingExponent.value_or(0) >= 0) Fail(CalcFailure::Kind::Overflow);
+    magnitude = 0.0f;
+  }
+  if (std::isinf(magnitude)) Fail(CalcFailure::Kind::Overflow);
   return shape->negative ? -magnitude : magnitude;
 }
 

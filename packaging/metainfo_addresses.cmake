@@ -1,5 +1,6 @@
 # DECAY_METAINFO_ADDRESSES: the metainfo's home page and screenshot elements,
-# each only where its address is set, with the address escaped for XML.
+# each only where its address is set, with the address escaped for XML; and
+# DECAY_PUBLISHER_XML, the developer's name escaped likewise.
 
 function(decay_xml_escape text out)
   string(REPLACE "&" "&amp;" text "${text}")
@@ -7,6 +8,8 @@ function(decay_xml_escape text out)
   string(REPLACE ">" "&gt;" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
+
+decay_xml_escape("${DECAY_PUBLISHER}" DECAY_PUBLISHER_XML)
 
 set(DECAY_METAINFO_ADDRESSES "")
 if(NOT DECAY_HOMEPAGE_URL STREQUAL "")

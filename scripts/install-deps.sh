@@ -10,6 +10,8 @@
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
 #   windows-package  the Windows program's installer and zip (with windows)
+#   web   building the web page with emscripten and serving it
+#   web-test  the page's tests: headless Chromium driven from node (with web)
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
 set -euo pipefail
@@ -18,9 +20,11 @@ packages_for() {
   case "$1" in
     run)
       echo cmake ninja-build make g++ qt6-base-dev libgl-dev qt6-translations-l10n \
-           fonts-ipafont-gothic
+           fonts-ipafont-gothic libfast-float-dev
       # Qt's window-system interface, for the window's size on Wayland.
-      echo qt6-base-private-dev ;;
+      echo qt6-base-private-dev
+      # The manual page's converter.
+      echo scdoc ;;
     e2e)
       # imagemagick: screenshots of the window, compared pixel by pixel.
       echo xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
@@ -34,17 +38,27 @@ packages_for() {
       # The accessibility bus, its Python client, and a screen reader.
       echo at-spi2-core python3-pyatspi orca ;;
     package)
+      # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
-      # CPack's dependency scan (dpkg-shlibdeps) needs file(1).
-      echo dpkg-dev file ;;
+      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all ;;
     screenshot)
       packages_for e2e ;;
     windows)
       packages_for e2e
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
-           python3-pefile googletest fonts-ipafont-gothic ;;
+           python3-pefile googletest fonts-ipafont-gothic libfast-float-dev ;;
     windows-package)
       echo nsis zip ;;
+    web)
+      echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3 ;;
+    web-test)
+      packages_for web
+      # GoogleTest: its sources for the module's tests, its library for the
+      # native build of the host programs.
+      echo googletest libgtest-dev chromium fonts-ipafont-gothic
+      # npm comes with Debian's node as a package of its own, and inside some
+      # other builds of node (which conflict with Debian's npm).
+      command -v npm >/dev/null || echo npm ;;
     test)
       packages_for run
       packages_for e2e
@@ -53,13 +67,15 @@ packages_for() {
       packages_for windows-package
       echo unzip
       packages_for desktops
+      packages_for web-test
       # A locale with a decimal comma, to show that no number depends on it.
       echo libgtest-dev libbenchmark-dev locales-all clang libclang-rt-dev
       # The benchmarks' start-up timer, and make lint.
       echo libx11-dev clang-tidy
-      # Validating and building the Debian package.
+      # Validating and building the Debian package; lintian, and
+      # hardening-check (in devscripts).
       packages_for package
-      echo desktop-file-utils appstream ;;
+      echo desktop-file-utils appstream lintian devscripts ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;

@@ -264,6 +264,10 @@ TEST(NumberTextTest, IgnoresTheProcessLocale) {
   }
   if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
   EXPECT_EQ(SingleToText(19034.6484375f), "19034.65");
+  // Ties and near ties, rounded by the C library in the process locale.
+  EXPECT_EQ(SingleToText(1.0078125f), "1.007812");
+  EXPECT_EQ(SingleToText(-1.0234375f), "-1.023438");
+  EXPECT_EQ(SingleToText(2.4313655e-38f), "2.431366E-38");
   EXPECT_EQ(TextToSingle("12.5"), 12.5f);
   EXPECT_EQ(FailureOf("12,5"), Kind::TypeMismatch);
   std::setlocale(LC_ALL, "C");

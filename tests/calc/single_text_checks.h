@@ -1,8 +1,8 @@
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -18,8 +18,8 @@ namespace decay::testing {
 //   the one it came from, so within half a unit of its seventh digit.
 // (The single read back need not be the same one: 1.0000000623e28 shows as
 // "1E+28", and the single nearest to 1E+28 is 9.9999994421e27.)
-// Decimals of seven digits are compared as long doubles, whose 64-bit
-// significand tells any two of them apart.
+// Decimals of seven digits are compared as long doubles, whose 64 or more
+// significant bits tell any two of them apart.
 inline std::string CheckSingleText(float value) {
   const std::string text = SingleToText(value);
   const auto fail = [&](const std::string& why) { return "\"" + text + "\" " + why; };
@@ -34,14 +34,11 @@ inline std::string CheckSingleText(float value) {
   }
   if (significantDigits > 7) return fail("has more than seven digits");
 
-  const auto asLongDouble = [](std::string_view decimal) {
-    long double result = 0;
-    std::from_chars(decimal.data(), decimal.data() + decimal.size(), result);
-    return result;
-  };
+  // strtold reads the C locale's point, the tests' locale.
+  const auto asLongDouble = [](const char* decimal) { return std::strtold(decimal, nullptr); };
   char reference[32];
   std::snprintf(reference, sizeof reference, "%.6e", static_cast<double>(value));
-  const long double decimal = asLongDouble(text);
+  const long double decimal = asLongDouble(text.c_str());
   if (decimal != asLongDouble(reference)) return fail(std::string("is not ") + reference);
 
   float readBack = 0;

@@ -1,37 +1,58 @@
 #!/usr/bin/env bash
 # Checks the program's installation and its Debian package. Only `install`
-# changes this machine; `make test` runs the other two.
-# Usage: package_test.sh files BUILD-DIR    install into a temporary prefix, validate the desktop
-#                                           files, and check the .deb's contents, copyright,
-#                                           addresses and that its dependencies resolve
-#        package_test.sh run BUILD-DIR      unpack the .deb into a temporary folder and start
-#                                           that program on a private X server
-#        package_test.sh install BUILD-DIR  install the .deb on this machine, start the installed
-#                                           program, and purge it again; skipped (exit 77) where
-#                                           decay-calc is already installed or packages cannot be
-#                                           installed
+# changes this machine; `make test` runs the other three.
+# Usage: package_test.sh build BUILD-DIR      build the Debian package as `make package` does,
+#                                             without running the tests again (nocheck), into
+#                                             BUILD-DIR/package-test
+#        package_test.sh files BUILD-DIR      install into a temporary prefix and validate the
+#                                             desktop files and manual pages; check the package
+#                                             that `build` made: its contents, lintian,
+#                                             hardening, copyright, addresses, maintainer, and
+#                                             that its dependencies resolve
+#        package_test.sh run BUILD-DIR        unpack that package into a temporary folder and
+#                                             start its program on a private X server
+#        package_test.sh install PACKAGE-DIR  install the .deb in PACKAGE-DIR (`make package`'s)
+#                                             on this machine, start the installed program, and
+#                                             purge it again; skipped (exit 77) where decay-calc
+#                                             is already installed or packages cannot be installed
 set -euo pipefail
 mode=$1
-build=$(realpath "$2")
+dir=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 source_dir=$(realpath "$here/../..")
 work=$(mktemp -d)
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
-app_id=$(sed -n 's/^DECAY_APP_ID:STRING=//p' "$build/CMakeCache.txt")
-# The window's description as the build exported it.
-DECAY_FORM1=${DECAY_FORM1:-$build/form1.sh}
-source "$here/../lib/form1.sh"
+arch=$(dpkg --print-architecture)
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+# The window's title, as the build exported it (form1.sh in the build folder;
+# for `install`, in the package's own build).
+if [ "$mode" = install ]; then
+  form1=$(ls "$dir/decay-calc-$version"/obj-*/form1.sh 2>/dev/null | head -n 1)
+else
+  form1="$dir/form1.sh"
+fi
+[ -f "$form1" ] || { echo "FAIL: no form1.sh of the build in $dir" >&2; exit 1; }
+source "$form1"
 title=$DECAY_TITLE
+# AppStream's name: the one between the title's brackets.
+short_name=${title#*「}
+short_name=${short_name%%」*}
 
+# cache_value BUILD-DIR NAME: a setting of that build.
+cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+
+# expected_files APP-ID MAN-SUFFIX: what the program installs, for the man
+# pages' file names as installed (".gz" in the package).
 expected_files() {
   printf '%s\n' \
     usr/bin/decay-calc \
-    "usr/share/applications/$app_id.desktop" \
-    usr/share/doc/decay-calc/copyright \
-    "usr/share/icons/hicolor/16x16/apps/$app_id.png" \
-    "usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-    "usr/share/metainfo/$app_id.metainfo.xml" | sort
+    "usr/share/applications/$1.desktop" \
+    "usr/share/icons/hicolor/16x16/apps/$1.png" \
+    "usr/share/icons/hicolor/32x32/apps/$1.png" \
+    "usr/share/man/man1/decay-calc.1$2" \
+    "usr/share/man/ja/man1/decay-calc.1$2" \
+    "usr/share/metainfo/$1.metainfo.xml"
 }
 
 # run_logged NAME COMMAND...: runs COMMAND with its output in a log, and shows
@@ -42,10 +63,10 @@ run_logged() {
   "$@" >"$log" 2>&1 || { echo "FAIL: $*" >&2; cat "$log" >&2; exit 1; }
 }
 
-# Builds the .deb into the work folder and sets deb to its path.
-make_deb() {
-  run_logged cpack cpack --config "$build/CPackConfig.cmake" -B "$work/package"
-  deb=$(ls "$work"/package/decay-calc_*.deb)
+# find_deb DIR: sets deb to the package in DIR.
+find_deb() {
+  deb="$1/decay-calc_${version}_$arch.deb"
+  [ -f "$deb" ] || { echo "FAIL: no $deb: build the package first" >&2; exit 1; }
 }
 
 source "$here/../lib/checks.sh"
@@ -60,17 +81,68 @@ licence_in_source() {
 }
 
 # check_addresses WHAT METAINFO HOMEPAGE SCREENSHOT: the metainfo carries
-# exactly the addresses that are set, escaped for XML, and is valid.
+# exactly the addresses that are set, escaped for XML, and is valid. With no
+# home page set, none is made up, and that is the one finding let pass
+# (AppStream 1.0 warns of it; 0.16 neither warns nor knows the tag).
 check_addresses() {
-  local metainfo=$2
+  local metainfo=$2 lenient=()
   check "$1: home page" "$(sed 's/&/\&amp;/g' <<<"${3:+<url type=\"homepage\">$3</url>}")" \
     "$(grep -o '<url type="homepage">.*</url>' "$metainfo" || true)"
   check "$1: screenshot" "$(sed 's/&/\&amp;/g' <<<"${4:+<image>$4</image>}")" \
     "$(grep -o '<image>.*</image>' "$metainfo" || true)"
+  [ -n "$3" ] || lenient=(--override=url-homepage-missing=info)
   local valid=yes
-  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || valid=no
+  appstreamcli validate --no-net "${lenient[@]}" "$metainfo" >"$work/appstream.log" 2>&1 || valid=no
+  if [ "$valid" = no ] && grep -q "'url-homepage-missing' is not recognized" "$work/appstream.log"; then
+    valid=yes
+    appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || valid=no
+  fi
   check "$1: metainfo is valid" yes "$valid"
   [ "$valid" = yes ] || cat "$work/appstream.log"
+}
+
+# check_desktop_files WHAT ROOT APP-ID: the desktop entry and the metainfo
+# under ROOT are valid and name the program as the window does.
+check_desktop_files() {
+  local desktop="$2/usr/share/applications/$3.desktop" metainfo="$2/usr/share/metainfo/$3.metainfo.xml"
+  check "$1: desktop entry is valid" yes "$(yes_if desktop-file-validate "$desktop")"
+  check "$1: desktop entry name" "Name[ja]=$title" "$(grep '^Name\[ja\]=' "$desktop")"
+  check "$1: metainfo name" "<name>$short_name</name>" "$(grep -o '<name>.*</name>' "$metainfo" | head -n 1)"
+  check "$1: metainfo summary" "<summary xml:lang=\"ja\">$title</summary>" \
+    "$(grep -o '<summary xml:lang="ja">.*</summary>' "$metainfo")"
+  check "$1: licence in the metainfo" "<project_license>MIT</project_license>" \
+    "$(grep -o '<project_license>.*</project_license>' "$metainfo")"
+}
+
+# check_man_pages WHAT ROOT: decay-calc(1) in English and Japanese formats
+# with no warning (as lintian reads it) and names the window's title.
+check_man_pages() {
+  local page language heading
+  for language in en ja; do
+    page="$2/usr/share/man/man1/decay-calc.1"
+    heading=NAME
+    [ "$language" = en ] || { page="$2/usr/share/man/$language/man1/decay-calc.1"; heading=名前; }
+    [ -f "$page" ] || page="$page.gz"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
+      >"$work/man.out" 2>"$work/man.log" || true
+    check "$1: $language manual page formats without warnings" "" "$(cat "$work/man.log")"
+    # Wide enough that the title stays on one line.
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" >"$work/man.txt" 2>/dev/null || true
+    check "$1: $language manual page's first heading" "$heading" "$(grep -m 1 -v '^decay-calc(1)\|^$' "$work/man.txt")"
+    check "$1: $language manual page names the window" yes \
+      "$(yes_if grep -qF "$title" "$work/man.txt")"
+  done
+}
+
+# check_hardening WHAT PROGRAM: hardening-check finds each protection.
+check_hardening() {
+  hardening-check "$2" >"$work/hardening.log" 2>&1 || true
+  local feature
+  for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+                 "Read-only relocations" "Immediate binding"; do
+    check "$1: $feature" yes \
+      "$(sed -n "s/^ $feature: \(yes\).*/\1/p" "$work/hardening.log")"
+  done
 }
 
 # start_program_in_x WHAT PROGRAM: shows its window on a private X server.
@@ -86,27 +158,37 @@ start_program_in_x() {
   x_session_pids=("$program_pid" "${x_session_pids[@]}")
   trap 'stop_x_session; cleanup' EXIT
   local window
-  window=$(timeout 20 xdotool search --sync --limit 1 --name "$(title_pattern)" || true)
+  window=$(timeout 20 xdotool search --sync --limit 1 --name "${title%%「*}" || true)
   check "$1 maps its window" yes "$([ -n "$window" ] && echo yes || echo no)"
   check "$1: title" "$title" "$([ -n "$window" ] && xdotool getwindowname "$window")"
   stop_x_session
 }
 
 case "$mode" in
+build)
+  # As `make package` builds it, with the default maintainer and addresses;
+  # the other settings are checked on the prepared source (files).
+  run_logged build-deb env -u DEBFULLNAME -u DEBEMAIL -u DECAY_HOMEPAGE_URL \
+    -u DECAY_SCREENSHOT_URL DEB_BUILD_OPTIONS=nocheck \
+    "$source_dir/scripts/build-deb.sh" "$dir/package-test"
+  find_deb "$dir/package-test"
+  echo "built $deb"
+  ;;
 files)
+  build=$dir
+  app_id=$(cache_value "$build" DECAY_APP_ID)
+  # What `make install` installs, into a temporary prefix.
   run_logged install env DESTDIR="$work/root" cmake --install "$build" --prefix /usr
-  check "installed files" "$(expected_files)" \
+  check "installed files" "$(expected_files "$app_id" "" | sort)" \
     "$(cd "$work/root" && find . -type f | sed 's|^\./||' | sort)"
-  check "desktop entry is valid" yes \
-    "$(yes_if desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop")"
-  check "desktop entry name" "Name[ja]=$title" \
-    "$(grep '^Name\[ja\]=' "$work/root/usr/share/applications/$app_id.desktop")"
-  metainfo="$work/root/usr/share/metainfo/$app_id.metainfo.xml"
-  check "licence in the metainfo" "<project_license>MIT</project_license>" \
-    "$(grep -o '<project_license>.*</project_license>' "$metainfo")"
-  check_addresses "this build" "$metainfo" \
-    "$(sed -n 's/^DECAY_HOMEPAGE_URL:STRING=//p' "$build/CMakeCache.txt")" \
-    "$(sed -n 's/^DECAY_SCREENSHOT_URL:STRING=//p' "$build/CMakeCache.txt")"
+  check_desktop_files "installed" "$work/root" "$app_id"
+  check_addresses "this build" "$work/root/usr/share/metainfo/$app_id.metainfo.xml" \
+    "$(cache_value "$build" DECAY_HOMEPAGE_URL)" "$(cache_value "$build" DECAY_SCREENSHOT_URL)"
+  check_man_pages "installed" "$work/root"
+  if [ "$(cache_value "$build" DECAY_HARDENING)" = ON ] &&
+     [[ "$(cache_value "$build" CMAKE_BUILD_TYPE)" =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
+    check_hardening "this build" "$build/app/decay-calc"
+  fi
 
   # No address by default; each one where it is set. ".invalid" is reserved
   # and never resolves.
@@ -118,26 +200,78 @@ files)
       -DBUILD_TESTING=OFF "${settings[@]}"
     check_addresses "$name addresses" "$work/configure-$name/packaging/$app_id.metainfo.xml" \
       "$homepage" "$screenshot"
-    check "$name addresses: package home page" "$homepage" \
-      "$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "\(.*\)")$/\1/p' \
-          "$work/configure-$name/CPackConfig.cmake")"
-    check "$name addresses: copyright source" "${homepage:+Source: $homepage}" \
-      "$(grep '^Source:' "$work/configure-$name/packaging/copyright" || true)"
   done
 
-  make_deb
-  check "package file name" "decay-calc_1.00_$(dpkg --print-architecture).deb" "$(basename "$deb")"
-  check "package contents" "$(expected_files)" \
+  # The package's source as `make package` prepares it: the maintainer from
+  # DEBFULLNAME and DEBEMAIL, each falling back to debian/control's, and the
+  # home page where one is set.
+  default_maintainer=$(sed -n 's/^Maintainer: //p' "$source_dir/debian/control")
+  for row in "default|||" \
+             "both|O'Hara & Söhne|oh@decay-calc.invalid|https://decay-calc.invalid/?a=1&b=2" \
+             "email only||me@decay-calc.invalid|" \
+             "name in the email||Ann Example <ann@decay-calc.invalid>|"; do
+    IFS='|' read -r name full_name email homepage <<<"$row"
+    expected_maintainer=$default_maintainer
+    [ -z "$full_name" ] || expected_maintainer="$full_name <${default_maintainer#*<}"
+    case "$email" in
+      "") ;;
+      *\<*) expected_maintainer=$email ;;
+      *) expected_maintainer="${expected_maintainer% <*} <$email>" ;;
+    esac
+    prepared="$work/prepared-${name// /-}"
+    settings=()
+    [ -z "$full_name" ] || settings+=(DEBFULLNAME="$full_name")
+    [ -z "$email" ] || settings+=(DEBEMAIL="$email")
+    [ -z "$homepage" ] || settings+=(DECAY_HOMEPAGE_URL="$homepage")
+    run_logged "prepare-${name// /-}" env -u DEBFULLNAME -u DEBEMAIL -u DECAY_HOMEPAGE_URL \
+      "${settings[@]}" "$source_dir/scripts/build-deb.sh" --prepare "$prepared"
+    debian="$prepared/decay-calc-$version/debian"
+    check "$name settings: maintainer" "$expected_maintainer" \
+      "$(sed -n 's/^Maintainer: //p' "$debian/control")"
+    check "$name settings: changelog's maintainer" "$expected_maintainer" \
+      "$(dpkg-parsechangelog -l "$debian/changelog" -S Maintainer)"
+    check "$name settings: home page" "$homepage" "$(sed -n 's/^Homepage: //p' "$debian/control")"
+    check "$name settings: copyright source" "${homepage:+Source: $homepage}" \
+      "$(grep '^Source:' "$debian/copyright" || true)"
+  done
+  check "source copy leaves out the build folders" "" \
+    "$(ls -d "$work/prepared-default/decay-calc-$version"/build* 2>/dev/null || true)"
+
+  # The package that `build` made.
+  packages="$build/package-test"
+  find_deb "$packages"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  # lintian's override of the missing home page, where this AppStream asks
+  # for one (1.0 does, 0.16 does not).
+  overrides=""
+  if { appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" || true; } |
+     grep -q url-homepage-missing; then
+    overrides=usr/share/lintian/overrides/decay-calc
+  fi
+  check "package contents" \
+    "$( (expected_files "$app_id" .gz; printf '%s\n' usr/share/doc/decay-calc/changelog.gz \
+          usr/share/doc/decay-calc/copyright $overrides) | sort)" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)"
+  check "package version is the program's" "<release version=\"$version\"" \
+    "$(grep -o '<release version="[^"]*"' "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml")"
   depends=$(dpkg-deb -f "$deb" Depends)
   for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n \
                 "fonts-ipafont-gothic | "; do
     check "depends on $needed" yes "$(yes_if grep -qF "$needed" <<<"$depends")"
   done
-  check "package home page" "$(sed -n 's/^DECAY_HOMEPAGE_URL:STRING=//p' "$build/CMakeCache.txt")" \
-    "$(dpkg-deb -f "$deb" Homepage)"
+  check "package maintainer" "$default_maintainer" "$(dpkg-deb -f "$deb" Maintainer)"
+  check "package home page" "" "$(dpkg-deb -f "$deb" Homepage)"
+  check_desktop_files "package" "$work/unpacked" "$app_id"
+  check_addresses "package" "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" "" ""
+  check_man_pages "package" "$work/unpacked"
+  check_hardening "package" "$work/unpacked/usr/bin/decay-calc"
 
-  dpkg-deb -x "$deb" "$work/unpacked"
+  # Its debugging symbols, for the program's build id.
+  dbgsym="$packages/decay-calc-dbgsym_${version}_$arch.deb"
+  build_id=$(readelf -n "$work/unpacked/usr/bin/decay-calc" | sed -n 's/^ *Build ID: //p')
+  check "debugging symbols for the program" "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" \
+    "$( [ -f "$dbgsym" ] && dpkg-deb -c "$dbgsym" | awk '{print $6}' | sed 's|^\./||' | grep '\.debug$')"
+
   copyright="$work/unpacked/usr/share/doc/decay-calc/copyright"
   check "copyright format" "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
     "$(head -n 1 "$copyright")"
@@ -147,6 +281,12 @@ files)
   check "copyright licence text is LICENSE's" "$(licence_in_source)" \
     "$(licence_in_copyright "$copyright")"
 
+  # lintian on everything the build made, errors and warnings alike.
+  lintian --fail-on error,warning --tag-display-limit 0 "$packages/decay-calc_${version}_$arch.changes" \
+    >"$work/lintian.log" 2>&1 && status=0 || status=$?
+  check "lintian finds no error or warning" 0 "$status"
+  [ "$status" -eq 0 ] || cat "$work/lintian.log"
+
   # Whether apt could install it here, without installing it.
   apt-get install --simulate -q "$deb" >"$work/simulate.log" 2>&1 && status=0 || status=$?
   check "dependencies resolve" 0 "$status"
@@ -154,7 +294,7 @@ files)
   [ "$status" -eq 0 ] || cat "$work/simulate.log"
   ;;
 run)
-  make_deb
+  find_deb "$dir/package-test"
   dpkg-deb -x "$deb" "$work/unpacked"
   start_program_in_x "the unpacked program" "$work/unpacked/usr/bin/decay-calc"
   ;;
@@ -168,7 +308,7 @@ install)
   if [ "$(dpkg-query -W -f='${db:Status-Status}' decay-calc 2>/dev/null || true)" = installed ]; then
     echo "skipped: decay-calc is already installed here, and stays as it is"; exit 77
   fi
-  make_deb
+  find_deb "$dir"
   run_logged apt-install "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q "$deb"
   check "installed program" /usr/bin/decay-calc "$(command -v decay-calc)"

@@ -2,7 +2,9 @@
 // DPI of the Wine prefix (96, and 144 in a prefix of its own).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <oleauto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -11,8 +13,10 @@
 #include <vector>
 
 #include "calc_failure.h"
+#include "edit_fields.h"
 #include "form1.h"
 #include "form1_layout.h"
+#include "result_announcer.h"
 #include "twips.h"
 #include "utf16_text.h"
 
@@ -50,6 +54,13 @@ RECT ClientRectOf(HWND control) {
   GetWindowRect(control, &r);
   MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
   return r;
+}
+
+// Win events received on this thread.
+std::vector<std::pair<DWORD, HWND>> g_events;
+void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
+                          DWORD) {
+  if (object == OBJID_CLIENT && child == CHILDID_SELF) g_events.emplace_back(event, hwnd);
 }
 
 class Form1Win32Test : public testing::Test {
@@ -107,6 +118,22 @@ class Form1Win32Test : public testing::Test {
   std::vector<std::wstring> Fields() {
     return {Field(kAmountField), Field(kHalfLifeField), Field(kElapsedTimeField)};
   }
+  // The events of an action as a screen reader receives them, up to a marker
+  // raised after it: what has not arrived by then was never raised.
+  std::vector<std::pair<DWORD, HWND>> EventsOf(const std::function<void()>& action) {
+    const HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, RecordEvent,
+        GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    EXPECT_NE(hook, nullptr);
+    g_events.clear();
+    action();
+    const std::pair<DWORD, HWND> marker{EVENT_OBJECT_HELPCHANGE, form1_->hwnd()};
+    NotifyWinEvent(marker.first, marker.second, OBJID_CLIENT, CHILDID_SELF);
+    EXPECT_TRUE(PumpUntil([&] { return !g_events.empty() && g_events.back() == marker; }))
+        << "the marker never arrived";
+    if (hook != nullptr) UnhookWinEvent(hook);
+    return g_events;
+  }
 
   std::unique_ptr<Form1> form1_;
 };
@@ -162,6 +189,118 @@ TEST_F(Form1Win32Test, TheFrameOpensAtItsPlaceAndCanNeitherBeResizedNorMaximised
   EXPECT_EQ(frame.left, ScaledTwips(form1::kOpeningPosition.x, form1_->dpi()));
   EXPECT_EQ(frame.top, ScaledTwips(form1::kOpeningPosition.y, form1_->dpi()));
   EXPECT_EQ(TextOf(form1_->hwnd()), Wide(form1::kTitle));
+}
+
+TEST_F(Form1Win32Test, AtStartTheTopFieldsWholeTextIsSelectedSoTypingReplacesIt) {
+  ASSERT_TRUE(form1::kStartSelectsFocusedText);
+  const auto selection = [&](FieldIndex field) {
+    DWORD start = 0, end = 0;
+    SendMessageW(form1_->text1(field), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return std::pair{start, end};
+  };
+  EXPECT_EQ(GetFocus(), form1_->text1(kAmountField));
+  EXPECT_EQ(selection(kAmountField), (std::pair<DWORD, DWORD>{0, 3}));  // "100"
+  for (const WPARAM key : {WPARAM{'2'}, WPARAM{'5'}}) PressKey(key);
+  EXPECT_EQ(Fields(), (std::vector<std::wstring>{L"25", L"5730", L"5730"}));
+}
+
+// Windows passes the start's show command to WinMain (start /max, a
+// shortcut set to maximised, STARTUPINFO's wShowWindow).
+TEST(Form1Win32StartTest, AMaximisedStartGetsTheNormalWindowAtItsPlace) {
+  struct Row {
+    const char* name;
+    int showCommand;
+    bool minimised;
+  };
+  const Row rows[] = {
+      {"SW_SHOWMAXIMIZED (SW_MAXIMIZE)", SW_SHOWMAXIMIZED, false},
+      {"SW_SHOWNORMAL", SW_SHOWNORMAL, false},
+      {"SW_SHOWDEFAULT", SW_SHOWDEFAULT, false},
+      {"SW_SHOW", SW_SHOW, false},
+      {"SW_RESTORE", SW_RESTORE, false},
+      {"SW_SHOWNOACTIVATE", SW_SHOWNOACTIVATE, false},
+      {"SW_SHOWNA", SW_SHOWNA, false},
+      {"SW_HIDE, which would leave no window to close", SW_HIDE, false},
+      {"SW_SHOWMINIMIZED", SW_SHOWMINIMIZED, true},
+      {"SW_MINIMIZE", SW_MINIMIZE, true},
+      {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE, true},
+      {"SW_FORCEMINIMIZE", SW_FORCEMINIMIZE, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto form1 = Form1::Create(GetModuleHandleW(nullptr));
+    ASSERT_NE(form1, nullptr);
+    const HWND hwnd = form1->hwnd();
+    RECT expected;
+    GetWindowRect(hwnd, &expected);
+    form1->Show(row.showCommand);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_FALSE(IsZoomed(hwnd));
+    EXPECT_EQ(IsIconic(hwnd) != FALSE, row.minimised);
+    // Asking again, as the system menu or a window manager would, changes
+    // nothing either.
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_FALSE(IsZoomed(hwnd));
+    if (row.minimised) ShowWindow(hwnd, SW_RESTORE);
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    EXPECT_EQ(frame.left, ScaledTwips(form1::kOpeningPosition.x, form1->dpi()));
+    EXPECT_EQ(frame.top, ScaledTwips(form1::kOpeningPosition.y, form1->dpi()));
+    EXPECT_EQ(frame.right - frame.left, expected.right - expected.left);
+    EXPECT_EQ(frame.bottom - frame.top, expected.bottom - expected.top);
+  }
+}
+
+// A starter that asks for a maximised window in STARTUPINFO (a shortcut set to
+// maximised): Windows may apply it to the program's first ShowWindow whatever
+// that asks. This test starts itself so: the started copy shows the window
+// as the program does and exits with what it found.
+constexpr wchar_t kStartedCopy[] = L"DECAY_STARTED_COPY";
+constexpr DWORD kZoomed = 1, kAwayFromItsPlace = 2, kNoWindow = 4;
+
+TEST(Form1Win32StartTest, AStarterAskingForAMaximisedWindowGetsTheNormalOne) {
+  if (GetEnvironmentVariableW(kStartedCopy, nullptr, 0) != 0) {
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    const auto form1 = Form1::Create(GetModuleHandleW(nullptr));
+    if (form1 == nullptr) ExitProcess(kNoWindow);
+    form1->Show(startup.wShowWindow);  // what WinMain is given
+    RECT frame;
+    GetWindowRect(form1->hwnd(), &frame);
+    DWORD found = 0;
+    if (IsZoomed(form1->hwnd())) found |= kZoomed;
+    if (frame.left != ScaledTwips(form1::kOpeningPosition.x, form1->dpi()) ||
+        frame.top != ScaledTwips(form1::kOpeningPosition.y, form1->dpi())) {
+      found |= kAwayFromItsPlace;
+    }
+    ExitProcess(found);
+  }
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  std::wstring commandLine = std::wstring(L"\"") + path +
+                             L"\" --gtest_filter=Form1Win32StartTest."
+                             L"AStarterAskingForAMaximisedWindowGetsTheNormalOne";
+  ASSERT_TRUE(SetEnvironmentVariableW(kStartedCopy, L"1"));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWMAXIMIZED;
+  PROCESS_INFORMATION started{};
+  const BOOL created = CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &started);
+  SetEnvironmentVariableW(kStartedCopy, nullptr);
+  ASSERT_TRUE(created) << "error " << GetLastError();
+  const DWORD waited = WaitForSingleObject(started.hProcess, 60'000);
+  DWORD found = 0;
+  GetExitCodeProcess(started.hProcess, &found);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 1);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the started copy did not end";
+  EXPECT_EQ(found & kNoWindow, 0u);
+  EXPECT_EQ(found & kZoomed, 0u) << "maximised";
+  EXPECT_EQ(found & kAwayFromItsPlace, 0u);
 }
 
 TEST_F(Form1Win32Test, EachLabelIsCreatedJustBeforeItsTextBox) {
@@ -350,29 +489,94 @@ TEST_F(Form1Win32Test, EachFailureDescriptionFitsTheEditWholly) {
   }
 }
 
-// Win events received on this thread.
-std::vector<std::pair<DWORD, HWND>> g_events;
-void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
-                          DWORD) {
-  if (object == OBJID_CLIENT && child == CHILDID_SELF) g_events.emplace_back(event, hwnd);
+bool Raised(const std::vector<std::pair<DWORD, HWND>>& events, DWORD event, HWND hwnd) {
+  return std::find(events.begin(), events.end(), std::pair{event, hwnd}) != events.end();
+}
+
+// The notification as this Windows (or Wine) has it; nullptr where absent.
+ResultAnnouncer::RaiseNotification SystemNotification() {
+  const HMODULE module = GetModuleHandleW(L"uiautomationcore.dll");
+  return module == nullptr ? nullptr
+                           : reinterpret_cast<ResultAnnouncer::RaiseNotification>(
+                                 reinterpret_cast<void*>(
+                                     GetProcAddress(module, "UiaRaiseNotificationEvent")));
 }
 
 TEST_F(Form1Win32Test, ScreenReadersAreToldOfTheResult) {
-  const HWINEVENTHOOK hook = SetWinEventHook(
-      EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, RecordEvent,
-      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hook, nullptr);
-  g_events.clear();
-  Click(form1_->command2());
-  const auto told = [&](DWORD event) {
-    for (const auto& [e, hwnd] : g_events) {
-      if (e == event && hwnd == form1_->text1(kAmountField)) return true;
-    }
-    return false;
+  const auto events = EventsOf([&] { Click(form1_->command2()); });
+  const HWND output = form1_->text1(kAmountField);
+  EXPECT_TRUE(Raised(events, EVENT_OBJECT_VALUECHANGE, output));
+  // A notification where the system has one (Wine 10's is a stub that
+  // succeeds), the live region's event where not (Wine 8): never both.
+  const bool notified = SystemNotification() != nullptr;
+  RecordProperty("notification", notified ? "UiaRaiseNotificationEvent" : "none");
+  EXPECT_EQ(Raised(events, EVENT_OBJECT_LIVEREGIONCHANGED, output), !notified);
+  // Nothing for the fields the command only read.
+  for (const FieldIndex field : {kHalfLifeField, kElapsedTimeField}) {
+    EXPECT_FALSE(Raised(events, EVENT_OBJECT_VALUECHANGE, form1_->text1(field))) << field;
+    EXPECT_FALSE(Raised(events, EVENT_OBJECT_LIVEREGIONCHANGED, form1_->text1(field))) << field;
+  }
+}
+
+// What a notification carried.
+struct Notification {
+  bool hadProvider;
+  int kind;
+  int processing;
+  std::wstring display;
+  std::wstring activity;
+};
+std::vector<Notification> g_notifications;
+HRESULT g_notificationResult = S_OK;
+HRESULT WINAPI RecordNotification(IRawElementProviderSimple* provider, int kind, int processing,
+                                  BSTR display, BSTR activity) {
+  g_notifications.push_back({provider != nullptr, kind, processing,
+                             std::wstring(display, SysStringLen(display)),
+                             std::wstring(activity, SysStringLen(activity))});
+  return g_notificationResult;
+}
+
+TEST_F(Form1Win32Test, AResultIsAnnouncedOnceWithItsLabelThroughTheNotificationOrTheLiveRegion) {
+  struct Row {
+    const char* name;
+    ResultAnnouncer::RaiseNotification raise;
+    HRESULT result;
+    bool notified;
   };
-  EXPECT_TRUE(PumpUntil([&] { return told(EVENT_OBJECT_VALUECHANGE); }));
-  EXPECT_TRUE(PumpUntil([&] { return told(EVENT_OBJECT_LIVEREGIONCHANGED); }));
-  UnhookWinEvent(hook);
+  const Row rows[] = {
+      {"a notification", &RecordNotification, S_OK, true},
+      {"a notification that fails (E_NOTIMPL)", &RecordNotification, E_NOTIMPL, false},
+      {"no notification (Windows 10 1607, Wine 8)", nullptr, S_OK, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const FieldIndex field : {kAmountField, kElapsedTimeField}) {  // the commands' outputs
+      SCOPED_TRACE(field);
+      ResultAnnouncer announcer(row.raise);
+      g_notifications.clear();
+      g_notificationResult = row.result;
+      const HWND edit = form1_->text1(field);
+      EditFields fields({form1_->text1(kAmountField), form1_->text1(kHalfLifeField),
+                         form1_->text1(kElapsedTimeField)},
+                        announcer);
+      const auto events = EventsOf([&] { fields.SetText(field, Description(Kind::Overflow)); });
+      EXPECT_EQ(Field(field), Description16(Kind::Overflow));
+      EXPECT_TRUE(Raised(events, EVENT_OBJECT_VALUECHANGE, edit));
+      EXPECT_EQ(Raised(events, EVENT_OBJECT_LIVEREGIONCHANGED, edit), !row.notified);
+      if (row.raise == nullptr) {
+        EXPECT_TRUE(g_notifications.empty());
+        continue;
+      }
+      ASSERT_EQ(g_notifications.size(), 1u);
+      const Notification& n = g_notifications.front();
+      EXPECT_TRUE(n.hadProvider);
+      EXPECT_EQ(n.kind, ResultAnnouncer::kNotificationKindActionCompleted);
+      EXPECT_EQ(n.processing, ResultAnnouncer::kNotificationProcessingImportantMostRecent);
+      // "経過時間 オーバーフロー": the label, a space, the field's new text.
+      EXPECT_EQ(n.display, Wide(form1::Label1(field).text) + L" " + Description16(Kind::Overflow));
+      EXPECT_EQ(n.activity, ResultAnnouncer::kActivityId);
+    }
+  }
 }
 
 TEST_F(Form1Win32Test, TheFocusIsKeptOverMinimiseAndRestore) {

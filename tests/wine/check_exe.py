@@ -3,7 +3,9 @@
 
 The version resource ("1.00", 1.0.0.0, Japanese, the window's title as the
 product name), the icon group's three images, the manifest's DPI awareness,
-and that the program imports only DLLs every Windows has, and neither log nor
+and that the program imports only DLLs every Windows 10 has (COM's ole32 and
+oleaut32 for what screen readers are told), nothing of UI Automation, which it
+finds at run time since Windows 10 1607 lacks part of it, and neither log nor
 pow from msvcrt.dll (mingw's own are linked, so that the digits are those the
 tests have shown; Wine's msvcrt is not what Windows has).
 
@@ -23,7 +25,7 @@ RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
 RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
 RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
 RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll"}
 
 exe_path = ""
 source_dir = ""
@@ -110,10 +112,24 @@ class ExeTest(unittest.TestCase):
         dlls = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
         self.assertLessEqual(dlls, SYSTEM_DLLS)
 
+    def test_ui_automation_is_found_at_run_time_not_imported(self):
+        for entry in self.pe.DIRECTORY_ENTRY_IMPORT:
+            names = {imp.name.decode() for imp in entry.imports if imp.name}
+            self.assertFalse({n for n in names if n.startswith("Uia")}, entry.dll.decode())
+
     def test_log_and_pow_are_linked_not_imported(self):
         for entry in self.pe.DIRECTORY_ENTRY_IMPORT:
             names = {imp.name.decode() for imp in entry.imports if imp.name}
             self.assertFalse(names & {"log", "pow", "_log", "_pow"}, entry.dll.decode())
+
+    def test_randomised_addresses_and_no_executable_data(self):
+        flags = self.pe.OPTIONAL_HEADER.DllCharacteristics
+        for name in ("IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE",
+                     "IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA",
+                     "IMAGE_DLLCHARACTERISTICS_NX_COMPAT"):
+            self.assertTrue(flags & pefile.DLL_CHARACTERISTICS[name], name)
+        # Without relocations the loader cannot move the program.
+        self.assertTrue(self.pe.OPTIONAL_HEADER.DATA_DIRECTORY[5].Size, "no base relocations")
 
     def test_a_windows_program_for_x64(self):
         self.assertEqual(self.pe.FILE_HEADER.Machine, pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"])

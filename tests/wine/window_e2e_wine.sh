@@ -2,8 +2,10 @@
 # Drives the Windows program under Wine as a person would, on the tests'
 # session (tests/wine/wine_session.sh): reads the frame from the X server,
 # types and pastes into the fields, presses the keys and buttons, reads the
-# answers back through the clipboard, minimises, restores and closes it, and
-# leaves a screenshot in the build folder.
+# answers back through the clipboard, minimises, restores and closes it,
+# starts it again as `start /max` does, and leaves a screenshot in the build
+# folder. Where a check says that something did not happen, it first waits
+# for a sign that the program has handled what came before.
 # Usage: window_e2e_wine.sh WINE-RUN DECAY-CALC.EXE DPI STATE-DIR
 # (DECAY_WINE_DPI=DPI in the environment picks the Wine prefix.)
 set -euo pipefail
@@ -37,25 +39,74 @@ description() {
   echo "${!name}"
 }
 
-"$wine_run" "$program" &
+# The window of a start, once it is mapped; its X id.
+find_window() {
+  if ! timeout 60 xdotool search --sync --limit 1 --name "${DECAY_TITLE%%「*}"; then
+    echo "FAIL: no window appeared; the X server holds:" >&2
+    xwininfo -root -tree | grep -v 'has no name' >&2 || true
+    return 1
+  fi
+}
+# Activates the window and waits until the X input focus is in it. After a
+# restore, Wine 10 under openbox leaves the input focus on openbox's own
+# window, where no key reaches the program: the focus is then given to the
+# window without a click, so that the program alone decides which of its
+# controls receives the keys.
+focus_window() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 0.05
+  done
+  echo "the X input focus never came to the window" >&2
+}
+wm_state() { xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p'; }
+net_wm_state() { xprop -id "$window" _NET_WM_STATE; }
+# Polls a command until it prints the expected text (a few seconds), then
+# checks what it printed last: poll_check WHAT EXPECTED COMMAND...
+poll_check() {
+  local what=$1 expected=$2 actual
+  shift 2
+  for _ in $(seq 50); do
+    actual=$("$@")
+    [ "$actual" = "$expected" ] && break
+    sleep 0.1
+  done
+  check "$what" "$expected" "$actual"
+}
+
+# What a screen reader is told: Wine 10's UiaRaiseNotificationEvent is a stub
+# that logs each notification's text on its "fixme" channel; Wine 8 has none.
+wine_log=$(mktemp)
+wine_dlls=$(dirname "$(find /usr/lib -path '*/x86_64-windows/uiautomationcore.dll' | head -1)")
+# A text as Wine logs it: \XXXX for each character beyond ASCII.
+wine_text() {
+  /usr/bin/python3 -c 'import sys; print("".join(c if " " <= c <= "~" else "\\%04x" % ord(c) for c in sys.argv[1]))' "$1"
+}
+
+DECAY_WINEDEBUG=-all,fixme+uiautomation "$wine_run" "$program" 2>"$wine_log" &
 app=$!
-stop_app() { kill "$app" 2>/dev/null || true; }
+stop_app() { kill "$app" 2>/dev/null || true; rm -f "$wine_log"; }
 trap stop_app EXIT
-if ! window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)"); then
-  echo "FAIL: no window appeared; the X server holds:" >&2
-  xwininfo -root -tree | grep -v 'has no name' >&2 || true
-  exit 1
-fi
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 0.5
+window=$(find_window) || exit 1
+focus_window
+
+# The whole text of the top field starts selected: typing replaces it.
+xdotool type --delay 20 25
+check "typing at start replaces the top field's text" 25 "$(copy_focused)"
 
 check "title" "$DECAY_TITLE" \
   "$(xprop -id "$window" _NET_WM_NAME | sed -n 's/.* = "\(.*\)"$/\1/p')"
 # xwininfo reads the client area of a Wine window as it is; xdotool's and
 # wmctrl's geometry include or misplace the frame.
 client_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-width=$(px 408)
-height=$(px 153)
+client_origin() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'
+}
+width=$(px "$DECAY_CLIENT_WIDTH")
+height=$(px "$DECAY_CLIENT_HEIGHT")
+origin=$(client_origin)
 check "client area" "${width}x${height}" "$(client_size)"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "minimum size" "$width by $height" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
@@ -95,9 +146,8 @@ command1() { click_at "$DECAY_COMMAND1_CX" "$DECAY_COMMAND1_CY"; }
 command2() { click_at "$DECAY_COMMAND2_CX" "$DECAY_COMMAND2_CY"; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
 
-check "focus in the top field at start" 100 "$(copy_focused)"
-check "half-life at start" 5730 "$(read_field 1)"
-check "elapsed time at start" 5730 "$(read_field 2)"
+check "half-life at start" "$DECAY_TEXT1_1_TEXT" "$(read_field 1)"
+check "elapsed time at start" "$DECAY_TEXT1_2_TEXT" "$(read_field 2)"
 
 # Tab and Shift+Tab: the fields tell the three text boxes apart, and Enter
 # on a button shows which button has the focus.
@@ -122,19 +172,32 @@ click_at "$field_x" "${field_y[0]}"
 key shift+Tab shift+Tab shift+Tab
 check "Shift+Tab on to Command1 and the elapsed time" 11460 "$(copy_focused)"
 
-# Enter and Escape in a field run nothing and close nothing.
+# Enter and Escape in a field run nothing and close nothing. A 7 typed after
+# them in each field is the sign that they were handled: had Enter in the
+# top field run Command1, the elapsed time would read 57307.
 set_field 0 50
 for field in 0 1 2; do
   click_at "$field_x" "${field_y[$field]}"
-  key Return Escape
+  key End Return Escape
+  xdotool type 7
 done
-check "amount after Enter and Escape" 50 "$(read_field 0)"
-check "elapsed time after Enter and Escape" 11460 "$(read_field 2)"
+check "amount after Enter and Escape" 507 "$(read_field 0)"
+check "half-life after Enter and Escape" 57307 "$(read_field 1)"
+check "elapsed time after Enter and Escape" 114607 "$(read_field 2)"
+set_field 1 5730
+set_field 2 11460
 
 # The buttons.
 set_field 0 25
 command1
 check "a quarter left after 5730 of half-life 5730" 11460 "$(read_field 2)"
+if grep -q -a UiaRaiseNotificationEvent "$wine_dlls/uiautomationcore.dll" 2>/dev/null; then
+  notification="L\"$(wine_text "$DECAY_LABEL1_2_TEXT 11460")\", L\"decay-calc.result\""
+  poll_check "the result announced with its label as a UI Automation notification" yes \
+    yes_if grep -q -a -F "$notification" "$wine_log"
+else
+  echo "skipped: this Wine has no UI Automation notification (the gtests check the live region)"
+fi
 set_field 0 10
 command1
 check "a tenth left" 19034.65 "$(read_field 2)"
@@ -157,10 +220,20 @@ mkdir -p screenshots
 import -window root -crop "$((width + 200))x$((height + 200))+0+0" "screenshots/window-${dpi}dpi.png" \
   2>/dev/null || true
 
-# A maximise request leaves the size as it is.
+# A maximise request leaves the size as it is. The window manager handles
+# requests in order: once the one sent after it (one more desktop, which Wine
+# has no part in) shows, the maximise has been handled too, and the field
+# read after that has passed through the program after whatever the window
+# manager did to the window.
+desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p'; }
+desktops_before=$(desktops)
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-sleep 0.5
+wmctrl -n $((desktops_before + 1))
+poll_check "the window manager handled the requests" $((desktops_before + 1)) desktops
+wmctrl -n "$desktops_before"
+check "a field read after asking to maximise" '１２．５' "$(read_field 0)"
 check "client area after asking to maximise" "${width}x${height}" "$(client_size)"
+check "not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
 
 # Minimising and restoring changes nothing in the fields and keeps the focus.
 set_field 1 8
@@ -168,18 +241,30 @@ set_field 2 3
 click_at "$field_x" "${field_y[2]}"
 key Tab Tab  # Command2
 xdotool windowminimize "$window"
-sleep 0.5
-check "minimised" Iconic "$(xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p')"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 0.5
-check "restored" Normal "$(xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p')"
+poll_check "minimised" Iconic wm_state
+focus_window
+poll_check "restored" Normal wm_state
 key Return  # Command2, if it kept the focus
 check "focus kept over minimise and restore" 77.11054 "$(read_field 0)"
 check "elapsed time after minimise and restore" 3 "$(read_field 2)"
 
 # Closing the window ends the program at once, with status 0.
-wmctrl -i -c "$window"
-check_ended "closed" "$app"
+close_and_wait() {  # close_and_wait WHAT
+  wmctrl -i -c "$window"
+  check_ended "$1: closed" "$app"
+}
+close_and_wait "normal start"
+
+# A start asking for a maximised window (start /max, a shortcut set to
+# maximised) gets the normal window, where the normal start put it.
+"$wine_run" start /wait /max /unix "$program" &
+app=$!
+window=$(find_window) || exit 1
+focus_window
+check "maximised start: client area" "${width}x${height}" "$(client_size)"
+check "maximised start: at its place" "$origin" "$(client_origin)"
+check "maximised start: not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
+close_and_wait "maximised start"
 trap - EXIT
 
 end_checks

@@ -66,7 +66,9 @@ start_session() {
   for dpi in "${dpis[@]}"; do
     mkdir -p "$state_dir/prefix-$dpi"
     WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >>"$log" 2>&1
+    local made=no
     if [ ! -f "$state_dir/prefix-$dpi/system.reg" ]; then
+      made=yes
       echo "making the Wine prefix for $dpi dpi"
       # Wine makes a missing prefix by itself; "wineboot --init" on top would
       # run the start-up twice and leave two services.exe, after which every
@@ -79,6 +81,13 @@ start_session() {
     # program, which sees the DPI and lays itself out.
     DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
       /t REG_DWORD /d "$dpi" /f </dev/null >>"$log" 2>&1
+    if [ "$made" = yes ]; then
+      # Wine 10's desktop, started with the new prefix, keeps the DPI it read
+      # then (96) for every later program of this server: start afresh.
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -k </dev/null >>"$log" 2>&1 || true
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -w </dev/null >>"$log" 2>&1
+      WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >>"$log" 2>&1
+    fi
     # Started here with the display set, Wine's desktop serves every later window.
     DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >>"$log" 2>&1
   done

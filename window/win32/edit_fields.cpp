@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "form1_layout.h"
 #include "utf16_text.h"
 
 namespace decay {
@@ -18,15 +19,16 @@ std::string EditFields::Text(FieldIndex index) const {
 
 void EditFields::SetText(FieldIndex index, std::string_view text) {
   const HWND edit = edits_.at(index);
-  SetWindowTextW(edit, Utf8ToUtf16(text).c_str());
+  const std::wstring text16 = Utf8ToUtf16(text);
+  SetWindowTextW(edit, text16.c_str());
   // The caret at the start scrolls the start of the text into view, whatever
   // the edit showed before.
   SendMessageW(edit, EM_SETSEL, 0, 0);
   SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-  // The standard notices for a value that changed without the user typing it;
+  // The standard notice for a value that changed without the user typing it;
   // screen readers read the new value from the edit.
   NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, edit, OBJID_CLIENT, CHILDID_SELF);
-  NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, edit, OBJID_CLIENT, CHILDID_SELF);
+  announcer_.Announce(edit, Utf8ToUtf16(form1::Label1(index).text), text16);
 }
 
 }  // namespace decay

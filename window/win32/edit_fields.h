@@ -5,6 +5,7 @@
 #include <array>
 
 #include "field_commands.h"
+#include "result_announcer.h"
 
 namespace decay {
 
@@ -13,14 +14,17 @@ namespace decay {
 // touched, so the edits it reads keep their caret and undo.
 class EditFields final : public FieldArray {
  public:
-  explicit EditFields(std::array<HWND, kFieldCount> edits) : edits_(edits) {}
+  EditFields(std::array<HWND, kFieldCount> edits, ResultAnnouncer& announcer)
+      : edits_(edits), announcer_(announcer) {}
 
   std::string Text(FieldIndex index) const override;
-  // Sets the text with its start in view, and tells screen readers.
+  // Sets the text with its start in view, and tells screen readers: the
+  // value changed, and the result under the field's label.
   void SetText(FieldIndex index, std::string_view text) override;
 
  private:
   std::array<HWND, kFieldCount> edits_;
+  ResultAnnouncer& announcer_;
 };
 
 }  // namespace decay

@@ -67,6 +67,22 @@ RECT FrameRect(UINT dpi) {
   return frame;
 }
 
+// What the start's show command becomes for a window that cannot be
+// maximised: a minimised start stays minimised; any other, maximised, hidden
+// or default, shows the normal window.
+int StartShowCommand(int requested) {
+  switch (requested) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      return requested;
+    case SW_FORCEMINIMIZE:  // meant for another thread's window
+      return SW_SHOWMINNOACTIVE;
+    default:
+      return SW_SHOWNORMAL;
+  }
+}
+
 HICON LoadWindowIcon(HINSTANCE instance, int widthMetric, int heightMetric, UINT dpi) {
   return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(DECAY_ICON_ID), IMAGE_ICON,
                                        GetSystemMetricsForDpi(widthMetric, dpi),
@@ -103,12 +119,21 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance) {
   if (!form1->CreateControls()) return nullptr;
   form1->SetIcons();
   if (form1->dpi_ != guessedDpi) form1->PlaceFrame(FrameRect(form1->dpi_));
+  // The focus starts in the first control of the focus order.
+  static_assert(form1::kFocusOrder.front() == &form1::Text1(kAmountField));
   form1->focusWhenInactive_ = form1->text1_[kAmountField];
+  // The edit keeps its selection until it has the focus, and shows it then.
+  if (form1::kStartSelectsFocusedText) {
+    SendMessageW(form1->focusWhenInactive_, EM_SETSEL, 0, -1);
+  }
   return form1;
 }
 
 Form1::~Form1() {
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  if (hwnd_ != nullptr) {
+    announcer_.Forget();
+    DestroyWindow(hwnd_);
+  }
   if (font_ != nullptr) DeleteObject(font_);
   if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
   if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
@@ -185,7 +210,16 @@ void Form1::PlaceFrame(const RECT& frame) {
 }
 
 void Form1::Show(int showCommand) {
-  ShowWindow(hwnd_, showCommand);
+  ShowWindow(hwnd_, StartShowCommand(showCommand));
+  // Windows may take the first show command of a program from its starter's
+  // STARTUPINFO instead (a shortcut set to maximised).
+  if (IsZoomed(hwnd_)) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(hwnd_, &placement);
+    placement.showCmd = SW_SHOWNORMAL;
+    SetWindowPlacement(hwnd_, &placement);
+  }
   UpdateWindow(hwnd_);
   if (GetActiveWindow() == hwnd_) SetFocus(text1_[kAmountField]);
 }
@@ -217,6 +251,8 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       // Minimising takes the focus away before the window is deactivated.
       if ((wParam & kSysCommandMask) == SC_MINIMIZE) KeepFocus();
+      // The frame has no maximise button, but the command can still be sent.
+      if ((wParam & kSysCommandMask) == SC_MAXIMIZE) return 0;
       break;
     case WM_DPICHANGED: {
       ApplyDpi(HIWORD(wParam));
@@ -228,6 +264,7 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_DESTROY:
+      announcer_.Forget();  // while the edits still exist
       PostQuitMessage(0);
       return 0;
     default:
@@ -274,12 +311,12 @@ bool Form1::OnActivate(WPARAM wParam) {
 
 // Each button runs the command that the description names for it.
 void Form1::Command1_Click() {
-  EditFields fields(text1_);
+  EditFields fields(text1_, announcer_);
   form1::Command1().command->run(fields);
 }
 
 void Form1::Command2_Click() {
-  EditFields fields(text1_);
+  EditFields fields(text1_, announcer_);
   form1::Command2().command->run(fields);
 }
 

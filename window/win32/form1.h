@@ -10,7 +10,10 @@
 // edit, so screen readers name the edit by its caption; Tab and Shift+Tab
 // through IsDialogMessageW; Enter pressing a focused button and otherwise,
 // like Escape, doing nothing; the focus kept over minimise and restore; the
-// window's icon in both sizes.
+// window's icon in both sizes; at start, the whole text of the focused field
+// selected, so that typing replaces it; a start asking for a maximised window
+// given the normal one at its place; each result announced to screen readers
+// (result_announcer.h).
 // It does not: keep settings, handle the command line, or own any state but
 // its controls.
 
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "field_commands.h"
+#include "result_announcer.h"
 
 namespace decay {
 
@@ -33,7 +37,9 @@ class Form1 {
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
-  // Shows the window and puts the keyboard focus in Text1(0).
+  // Shows the window as the start asks (showCommand from WinMain), but never
+  // maximised: a minimised start stays minimised, any other shows the normal
+  // window at its place. The keyboard focus goes to Text1(0).
   void Show(int showCommand);
 
   HWND hwnd() const { return hwnd_; }
@@ -75,6 +81,7 @@ class Form1 {
   HFONT font_ = nullptr;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
+  ResultAnnouncer announcer_;
 };
 
 // Handles one message of the loop: Tab, Shift+Tab, Enter and Escape as in a

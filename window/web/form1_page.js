@@ -1,0 +1,56 @@
+// The page's behaviour, around the WebAssembly module (createDecayModule):
+// the focus at start, the buttons, and the live region. The page holds the
+// field texts; the module holds the calculator. A press copies the three
+// texts into the module, runs the pressed control's command there, and
+// writes back the one field that it set, with the caret at its start.
+'use strict';
+(() => {
+  const client = document.querySelector('[data-start-focus]');
+  const fields = new Map();
+  for (const input of client.querySelectorAll('input[data-field]')) {
+    fields.set(Number(input.dataset.field), input);
+  }
+  const announcement = document.getElementById('announcement');
+
+  const start = document.getElementById(client.dataset.startFocus);
+  start.focus();
+  if ('startSelectsText' in client.dataset) start.select();
+
+  let calc = null;
+  const waiting = [];
+
+  function press(button) {
+    if (calc === null) {
+      waiting.push(button);
+      return;
+    }
+    // Texts of any length go over the heap, never the stack.
+    for (const [field, input] of fields) {
+      const bytes = calc.lengthBytesUTF8(input.value);
+      calc.stringToUTF8(input.value, calc._decay_field_buffer(field, bytes), bytes + 1);
+    }
+    const output = calc._decay_press(Number(button.dataset.control));
+    if (output < 0) return;
+    const text = calc.UTF8ToString(calc._decay_field_text(output), calc._decay_field_size(output));
+    const input = fields.get(output);
+    input.value = text;
+    input.setSelectionRange(0, 0);
+    input.scrollLeft = 0;
+    // A new text node, so that the same result twice is announced twice.
+    announcement.replaceChildren(document.createTextNode(`${input.labels[0].textContent} ${text}`));
+  }
+
+  for (const button of client.querySelectorAll('button[data-control]')) {
+    button.addEventListener('click', () => press(button));
+  }
+
+  // The module is made once the fields are on the screen; a press before
+  // then is answered when it is ready. emscripten 3.1.6 hands back the
+  // module itself, later releases a promise of it.
+  requestAnimationFrame(() => setTimeout(() => {
+    Promise.resolve(createDecayModule()).then((module) => {
+      calc = module;
+      waiting.splice(0).forEach(press);
+    });
+  }, 0));
+})();
