@@ -16,7 +16,13 @@ source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
 scratch=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$scratch"' EXIT
+# A failed run shows what Orca said and showed.
+show_orca_log() {
+  [ -f "$scratch/orca.log" ] || return 0
+  echo "What Orca said and showed:"
+  sed -n "s/.*\(SPEECH OUTPUT: .*\|BRAILLE LINE: .*\)/  \1/p" "$scratch/orca.log"
+}
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -39,28 +45,129 @@ script -q -f -c "SPEECHD_ADDRESS=unix_socket:$scratch/no-speech-server exec orca
   -u $scratch/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
 terminal=$!
 x_session_pids=("$terminal" "${x_session_pids[@]}")
-for _ in $(seq 200); do grep -q 'Startup complete' "$orca_log" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 100); do pgrep -P "$terminal" >/dev/null && break; sleep 0.05; done
 # Orca itself is stopped first, so that script(1) sees it end.
 x_session_pids=($(pgrep -P "$terminal") "${x_session_pids[@]}")
-check "Orca started" yes "$(grep -q 'Startup complete' "$orca_log" && echo yes || echo no)"
 
-spoken() {  # waits for Orca to say TEXT
-  for _ in $(seq 100); do
-    grep -q "SPEECH OUTPUT: '.*$1" "$orca_log" && { echo yes; return; }
+labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
+mark() { wc -l <"$orca_log"; }  # the log's length, from which to listen
+said_since() {  # what Orca has said since MARK, its utterances joined by blanks
+  tail -n "+$(($1 + 1))" "$orca_log" |
+    sed -nE "s/.*SPEECH OUTPUT: '(.*)' ?\[?\{.*/\1/p; t; s/.*SPEECH OUTPUT: '(.*)'.*/\1/p" | tr '\n' ' '
+}
+hear() {  # hear MARK REGEX: whether Orca says what matches, within 10 s of MARK
+  for _ in $(seq 200); do
+    said_since "$1" | grep -Eq -- "$2" && { echo yes; return; }
     sleep 0.05
   done
   echo no
 }
+braille_line() { sed -n "s/.*BRAILLE LINE:  '\(.*\)'.*/\1/p" "$orca_log" | tail -n 1; }
+braille_shows() {  # braille_shows TEXT...: whether the braille line comes to hold each, within 8 s
+  local line text
+  for _ in $(seq 160); do
+    line=$(braille_line)
+    for text in "$@"; do [[ $line == *"$text"* ]] || { sleep 0.05; continue 2; }; done
+    echo yes
+    return
+  done
+  echo "no ($line)"
+}
+blank_braille_since() {  # whether Orca has shown an empty braille line since MARK
+  tail -n "+$(($1 + 1))" "$orca_log" | grep -q "BRAILLE LINE:  ''" && echo yes || echo no
+}
+spoken_value() {  # the regex of VALUE spoken whole, as Orca ends it
+  printf '(^| )%s\\.?( selected\\.?)?( |$)' "$(printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g')"
+}
+answers() { atspi ping >/dev/null; }
+key() {  # key KEY: presses it, and gives Orca up to 2 s to say something
+  local from
+  from=$(mark)
+  xdotool key --clearmodifiers "$1"
+  for _ in $(seq 40); do [ -n "$(said_since "$from")" ] && return; sleep 0.05; done
+}
+
+# Orca 48 logs no "Startup complete": it is ready once it names the window
+# that gets the focus.
+from=0
+xdotool windowfocus --sync "$window"
+check "Orca names the window when it gets the focus" yes \
+  "$(hear "$from" "$(title_pattern | sed 's/^\^//; s/\$$//') frame")"
+values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
+check "Orca speaks the top field with its whole value" yes \
+  "$(hear "$from" "${labels[0]}.*$(spoken_value "${values[0]}")")"
+
+# Tab from the start through all five controls and back: each is spoken
+# with its label and whole value ("selected" where the start selects it).
+for step in "${labels[1]}.*$(spoken_value "${values[1]}")" \
+            "${labels[2]}.*$(spoken_value "${values[2]}")" '経過時間計算 (push )?button' \
+            '物質の量計算 (push )?button' "${labels[0]}.*$(spoken_value "${values[0]}")"; do
+  from=$(mark)
+  xdotool key Tab
+  check "Tab: Orca says ${step%%[ .]*}" yes "$(hear "$from" "$step")"
+done
+
 # As a blind user works: the focus is in the amount field; type, then Tab to
 # a button and press it with Space.
-xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+a && xdotool type --delay 5 25
-xdotool key Tab Tab Tab space   # the elapsed-time button
-check "Orca speaks the elapsed time" yes "$(spoken '経過時間 11460')"
-xdotool key Tab space           # the amount button
-check "Orca speaks the amount" yes "$(spoken '物質の量（パーセンテージ） 25')"
+xdotool key Tab Tab Tab
+from=$(mark)
+xdotool key space   # the elapsed-time button
+check "Orca speaks the elapsed time" yes "$(hear "$from" "${labels[2]} 11460")"
+# Qt 6.8 announces the result, which Orca speaks as it is and flashes on the
+# braille line; Qt 6.4 can only show a notification, which Orca 43 speaks
+# after its role and flashes as an empty braille line.
+if [ "$(atspi announces)" = yes ]; then
+  check "Orca speaks the result with no role word" no \
+    "$(said_since "$from" | grep -Eq "(notification|通知)[^']*${labels[2]} 11460" && echo yes || echo no)"
+  check "the braille line is never blank" no "$(blank_braille_since "$from")"
+fi
+check "the braille line keeps the focused button" yes "$(braille_shows '経過時間計算')"
+xdotool key Tab
+from=$(mark)
+xdotool key space   # the amount button
+check "Orca speaks the amount" yes "$(hear "$from" "${labels[0]} 25")"
+check "Orca does not speak the elapsed time again" no \
+  "$(said_since "$from" | grep -q "${labels[2]} 11460" && echo yes || echo no)"
+check "the braille line keeps the focused button" yes "$(braille_shows '物質の量計算')"
 check "the fields hold what Orca said" "25 5730 11460" \
   "$(atspi text 0) $(atspi text 1) $(atspi text 2)"
-check "Orca names the window when it gets the focus" yes "$(spoken "$(sed 's/[][\\.*^$]/\\&/g' <<<"$DECAY_TITLE") frame")"
+
+# Word, line and flat-review keys in each field, one of them holding a
+# failure description, leave the program answering: a ping through the bus
+# and a press that computes, within a second each. After the press, the
+# braille line shows the focused field again.
+atspi set-text 0 x && atspi press '経過時間計算' && atspi wait-text 2 '数値ではありません'
+atspi set-text 0 25
+walk_field() {  # walk_field INDEX BUTTON OUTPUT
+  local index=$1 button=$2 output=$3 result value
+  value=$(atspi text "$index")
+  for k in Home ctrl+Right ctrl+Right End ctrl+Left ctrl+Left Home ctrl+Left End ctrl+Right \
+           KP_Up KP_Home KP_Page_Up KP_Begin KP_Left KP_Right KP_Down KP_End KP_Page_Down; do
+    key "$k"
+  done
+  check "field $index after its keys: the program answers a ping" yes "$(yes_if answers)"
+  from=$(mark)
+  atspi press "$button"  # brings the output up to date, then empties it
+  hear "$from" "${labels[$output]} " >/dev/null
+  result=$(atspi text "$output")
+  atspi set-text "$output" ''
+  # The focus goes to the next control and back: Orca leaves flat review,
+  # and forgets the edit just made through the bus.
+  key Tab && key shift+Tab
+  from=$(mark)
+  atspi press "$button"
+  check "field $index after its keys: $button computes" yes \
+    "$(yes_if atspi wait-text "$output" "$result")"
+  check "field $index: Orca speaks the result" yes "$(hear "$from" "${labels[$output]} $result")"
+  check "field $index: the braille line keeps the focused field" yes \
+    "$(braille_shows "${labels[$index]}" "$value")"
+}
+xdotool key Tab Tab Tab   # the elapsed time, which holds a failure description
+walk_field 2 '物質の量計算' 0
+xdotool key shift+Tab     # the half-life
+walk_field 1 '経過時間計算' 2
+xdotool key shift+Tab     # the amount
+walk_field 0 '経過時間計算' 2
 
 end_checks

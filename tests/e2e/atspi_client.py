@@ -3,13 +3,21 @@
 Usage (with /usr/bin/python3, inside the D-Bus session of the bus):
   atspi_client.py wait                 waits for the window to appear
   atspi_client.py text N               prints the text of field N (0 at the top)
+  atspi_client.py set-text N TEXT      replaces the text of field N through EditableText
   atspi_client.py press CAPTION        presses a button through its Action
+  atspi_client.py ping                 asks the program for field 0's length, within a
+                                       second; prints the time the answer took
+  atspi_client.py wait-text N TEXT     waits up to a second for field N to hold TEXT
+  atspi_client.py announces            prints yes where the program's Qt (6.8 and
+                                       later) announces results, no where it shows
+                                       them through a notification
   atspi_client.py layout               prints the window's size, then each child's
                                        role, name and place in the window
   atspi_client.py check                checks roles, names, relations and states,
                                        presses both buttons through their Actions,
                                        reads the answers through Text, and listens
                                        for the announcements; prints ok/FAIL lines
+(the answers are asked of every call: libatspi caches names and states, not texts)
 """
 import sys
 import time
@@ -63,7 +71,24 @@ def button(window, caption):
 
 
 def text_of(accessible):
-    return accessible.get_text(0, -1)
+    # Atspi.Text's function, not the accessible's method, which python3-gi
+    # 3.50 (Debian 13) no longer offers.
+    return Atspi.Text.get_text(accessible, 0, -1)
+
+
+def run_until(condition, seconds):
+    """Dispatches the bus's events until condition() holds or time is up."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while not condition() and time.monotonic() < deadline:
+        if not context.iteration(False):
+            time.sleep(0.01)
+    return condition()
+
+
+def qt_version(window):
+    version = window.get_application().get_toolkit_version()
+    return tuple(int(part) for part in version.split(".")[:2])
 
 
 def press(accessible):
@@ -97,30 +122,27 @@ class Checker:
             self.failures += 1
 
 
-def announcements_while(steps):
-    """Runs each step in turn and gathers what notifications showed meanwhile."""
+def announcements_while(steps, window):
+    """Runs each step in turn and gathers what was announced meanwhile: the
+    announcements (Qt 6.8 and later) and the notifications shown (before)."""
     heard = []
 
     def on_showing(event):
         if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
-            heard.append(event.source.get_name())
+            heard.append(("notification", event.source.get_name()))
 
-    listener = Atspi.EventListener.new(on_showing)
-    listener.register("object:state-changed:showing")
-    loop = GLib.MainLoop()
-    pending = list(steps)
+    def on_announcement(event):
+        heard.append(("announcement", event.any_data))
 
-    def next_step():
-        if pending:
-            pending.pop(0)()
-            return True
-        loop.quit()
-        return False
-
-    GLib.timeout_add(500, next_step)  # events of one step arrive before the next runs
-    GLib.timeout_add_seconds(WAIT_SECONDS, loop.quit)
-    loop.run()
-    listener.deregister("object:state-changed:showing")
+    listeners = [(Atspi.EventListener.new(on_showing), "object:state-changed:showing"),
+                 (Atspi.EventListener.new(on_announcement), "object:announcement")]
+    for listener, kind in listeners:
+        listener.register(kind)
+    for count, step in enumerate(steps, start=1):
+        step()
+        run_until(lambda: len(heard) >= count, WAIT_SECONDS)
+    for listener, kind in listeners:
+        listener.deregister(kind)
     return heard
 
 
@@ -154,18 +176,34 @@ def check():
     check("two buttons, left to right", [COMMAND1, COMMAND2], [b.get_name() for b in buttons])
     for b in buttons:
         check(f"{b.get_name()} is focusable", True, Atspi.StateType.FOCUSABLE in states(b))
+    # Each button is the controller for the field its command writes, and
+    # that field is controlled by it; the half-life by neither.
+    writes = {COMMAND1: 2, COMMAND2: 0}
+    for b in buttons:
+        field = boxes[writes[b.get_name()]]
+        check(f"{b.get_name()} is the controller for field {writes[b.get_name()]}", [field],
+              relation_targets(b, Atspi.RelationType.CONTROLLER_FOR))
+        check(f"field {writes[b.get_name()]} is controlled by {b.get_name()}", [b],
+              relation_targets(field, Atspi.RelationType.CONTROLLED_BY))
+    check("the half-life is controlled by no button", [],
+          relation_targets(boxes[1], Atspi.RelationType.CONTROLLED_BY))
+
+    # Qt 6.8 announces results; before it, a notification of the window shows them.
+    announces = qt_version(window) >= (6, 8)
     notifications = children(window, Atspi.Role.NOTIFICATION)
-    check("one notification for results", 1, len(notifications))
-    check("the notification says nothing before a command", "",
-          notifications[0].get_name() if notifications else None)
+    check("a notification for results only where Qt cannot announce", 0 if announces else 1,
+          len(notifications))
+    if notifications:
+        check("the notification says nothing before a command", "", notifications[0].get_name())
 
     heard = announcements_while([lambda: press(button(window, COMMAND2)),
-                                 lambda: press(button(window, COMMAND1))])
+                                 lambda: press(button(window, COMMAND1))], window)
     check("Command2 through Action writes the amount", "50", text_of(boxes[0]))
     check("Command1 through Action writes the elapsed time", "5730", text_of(boxes[2]))
     check("the half-life is left as it was", "5730", text_of(boxes[1]))
-    check("each result is announced with its field's label",
-          [f"{LABELS[0]} 50", f"{LABELS[2]} 5730"], heard)
+    way = "announcement" if announces else "notification"
+    check(f"each result is heard once, by {way}, with its field's label",
+          [(way, f"{LABELS[0]} 50"), (way, f"{LABELS[2]} 5730")], heard)
     check("the focus stays in the amount field", True,
           Atspi.StateType.FOCUSED in states(boxes[0]))
 
@@ -196,6 +234,30 @@ def main(argv):
     if command == "press":
         press(button(frame(), argv[2]))
         return 0
+    if command == "announces":
+        print("yes" if qt_version(frame()) >= (6, 8) else "no")
+        return 0
+    if command == "set-text":
+        field = fields(frame())[int(argv[2])]
+        field.get_editable_text_iface().set_text_contents(argv[3])
+        return 0
+    if command == "ping":
+        field = fields(frame())[0]
+        Atspi.set_timeout(1000, 1000)
+        started = time.monotonic()
+        try:
+            Atspi.Text.get_character_count(field)
+        except GLib.Error as error:
+            print(f"no answer: {error.message}")
+            return 1
+        print(f"{(time.monotonic() - started) * 1000:.0f} ms")
+        return 0
+    if command == "wait-text":
+        field = fields(frame())[int(argv[2])]
+        if run_until(lambda: text_of(field) == argv[3], 1.0):
+            return 0
+        print(f"field {argv[2]} holds {text_of(field)!r}, not {argv[3]!r}")
+        return 1
     if command == "check":
         return check()
     print(__doc__, file=sys.stderr)

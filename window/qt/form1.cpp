@@ -62,7 +62,7 @@ QPushButton* MakeButton(QWidget* parent, const form1::Control& control) {
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent, FrameFlags(form1::kFrame)) {
-  InstallForm1Accessibility();
+  InstallForm1Accessibility(this);
   setWindowTitle(ToQString(form1::kTitle));
   setWindowIcon(WindowIcon());
   setFont(WindowFont());
@@ -94,8 +94,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent, FrameFlags(form1::kFrame)) {
     textBox->selectAll();
   }
 
-  connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
-  connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
+  // Each button's clicked signal has the field its command writes as its
+  // receiver: Qt names that field as the one the button is the controller
+  // for (form1_accessibility.h).
+  connect(command1_, &QPushButton::clicked, text1_.at(form1::Command1().command->output),
+          [this] { Command1_Click(); });
+  connect(command2_, &QPushButton::clicked, text1_.at(form1::Command2().command->output),
+          [this] { Command2_Click(); });
 }
 
 QWidget* Form1::WidgetFor(const form1::Control& control) const {
