@@ -92,7 +92,7 @@ key() {  # key KEY: presses it, and gives Orca up to 2 s to say something
 from=0
 xdotool windowfocus --sync "$window"
 check "Orca names the window when it gets the focus" yes \
-  "$(hear "$from" "$(title_pattern | sed 's/^\^//; s/\$$//') frame")"
+  "$(hear "$from" "$(title_regex) frame")"
 values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
 check "Orca speaks the top field with its whole value" yes \
   "$(hear "$from" "${labels[0]}.*$(spoken_value "${values[0]}")")"

@@ -5,5 +5,7 @@
 # (DECAY_FAILURE_DIVISION_BY_ZERO, ...).
 source "${DECAY_FORM1:?should name form1.sh in the build folder}"
 
-# The title as a regular expression for xdotool's search, matched whole.
-title_pattern() { printf '^%s$' "$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$DECAY_TITLE")"; }
+# The title as an extended regular expression, and as xdotool's search
+# pattern, which matches it whole.
+title_regex() { sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$DECAY_TITLE"; }
+title_pattern() { printf '^%s$' "$(title_regex)"; }
