@@ -266,5 +266,6 @@ check "maximised start: at its place" "$origin" "$(client_origin)"
 check "maximised start: not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
 close_and_wait "maximised start"
 trap - EXIT
+rm -f "$wine_log"
 
 end_checks
