@@ -164,9 +164,10 @@ check_soon "restored" Normal window_state "$window"
 wait_until 10 viewable "$window" || true
 wait_until 10 window_has_focus "$window" || true
 # The first input after a restore may come before Qt has taken the focus back
-# and go nowhere; reading again changes nothing in the fields.
-check_soon "amount after minimise and restore" "$DECAY_FAILURE_DIVISION_BY_ZERO" read_field 0
-check_soon "elapsed time after minimise and restore" 5730 read_field 2
+# and go nowhere; reading again (each read waits up to 10 s for the copy)
+# changes nothing in the fields.
+check_within 30 "amount after minimise and restore" "$DECAY_FAILURE_DIVISION_BY_ZERO" read_field 0
+check_within 30 "elapsed time after minimise and restore" 5730 read_field 2
 
 # A number pasted from a spreadsheet ends in a line break, CR LF from a
 # Windows program.

@@ -15,11 +15,13 @@ check() {  # check WHAT EXPECTED ACTUAL
 
 # check_soon WHAT EXPECTED COMMAND...: what COMMAND prints comes to be
 # EXPECTED within 10 s; for what another process does in its own time.
-check_soon() {
-  local what=$1 expected=$2 actual=""
-  shift 2
+# check_within SECONDS WHAT EXPECTED COMMAND...: the same within SECONDS.
+check_soon() { check_within 10 "$@"; }
+check_within() {
+  local seconds=$1 what=$2 expected=$3 actual=""
+  shift 3
   check_soon_prints() { actual=$("$@" 2>/dev/null || true); [ "$actual" = "$expected" ]; }
-  wait_until 10 check_soon_prints "$@" || true
+  wait_until "$seconds" check_soon_prints "$@" || true
   check "$what" "$expected" "$actual"
 }
 
