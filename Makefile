@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -48,15 +48,17 @@ install:
 	chown --reference=$(BUILD_DIR) $(BUILD_DIR)/install_manifest.txt
 
 # The whole suite on the normal build, the unit and window tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and half a minute of fuzzing.
+# AddressSanitizer and UndefinedBehaviorSanitizer, half a minute of fuzzing,
+# the Windows program under Wine and the web page in Chromium: the packages first, then each phase
+# with its time, and a failure if the suite left a file or a process behind.
+TEST_PHASES = test-native test-asan test-fuzz test-windows test-web
 test: deps-test
+	tests/lib/suite_run.sh $(MAKE) --no-print-directory -- $(TEST_PHASES)
+
+test-native: deps-test
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc)
-	$(MAKE) test-asan
-	$(MAKE) test-fuzz
-	$(MAKE) test-windows
-	$(MAKE) test-web
 
 # Installs the Debian package on this machine, starts it and purges it again:
 # the one test that changes the machine, so not part of make test. Where
@@ -171,8 +173,8 @@ lint: deps-test
 	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_DIR)
 	$(FUZZ_CONFIGURE)
-	run-clang-tidy-14 -quiet -p $(BENCH_DIR) '^$(CURDIR)/(calc|window|app|tests|bench)/'
-	run-clang-tidy-14 -quiet -p $(FUZZ_DIR) '^$(CURDIR)/tests/fuzz/'
+	run-clang-tidy -quiet -p $(BENCH_DIR) '^$(CURDIR)/(calc|window|app|tests|bench)/'
+	run-clang-tidy -quiet -p $(FUZZ_DIR) '^$(CURDIR)/tests/fuzz/'
 
 bench: deps-test
 	$(BENCH_CONFIGURE)

@@ -1,26 +1,46 @@
 // The floor for the program's start-up: a plain Qt window of the same size
-// with the same eight controls and texts, and nothing else (no font, icon,
-// translation or wiring).
+// with the same eight controls and texts, taken from the window's description,
+// and nothing else (no font, icon, translation or wiring).
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
+#include "form1_layout.h"
+
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  using namespace decay::form1;
   QApplication application(argc, argv);
   QWidget window;
-  window.setWindowTitle(QString::fromUtf8("年代測定支援ソフト「ペポラ」(^^;)"));
-  window.setFixedSize(408, 153);
-  const char* captions[] = {"物質の量（パーセンテージ）", "半減期", "経過時間"};
-  const char* texts[] = {"100", "5730", "5730"};
-  for (int row = 0; row < 3; ++row) {
-    (new QLineEdit(QString::fromUtf8(texts[row]), &window))
-        ->setGeometry(240, 16 + 32 * row, 161, 24);
-    (new QLabel(QString::fromUtf8(captions[row]), &window))->setGeometry(8, 16 + 32 * row, 217, 17);
+  window.setWindowTitle(Utf8(kTitle));
+  window.setFixedSize(decay::TwipsToPixels(kClientSize.width),
+                      decay::TwipsToPixels(kClientSize.height));
+  for (const Control& control : kControls) {
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case ControlKind::TextBox:
+        widget = new QLineEdit(Utf8(control.text), &window);
+        break;
+      case ControlKind::Label:
+        widget = new QLabel(Utf8(control.text), &window);
+        break;
+      case ControlKind::PushButton:
+        widget = new QPushButton(Utf8(control.text), &window);
+        break;
+    }
+    widget->setGeometry(
+        decay::TwipsToPixels(control.bounds.left), decay::TwipsToPixels(control.bounds.top),
+        decay::TwipsToPixels(control.bounds.width), decay::TwipsToPixels(control.bounds.height));
   }
-  (new QPushButton(QString::fromUtf8("経過時間計算"), &window))->setGeometry(16, 112, 161, 25);
-  (new QPushButton(QString::fromUtf8("物質の量計算"), &window))->setGeometry(200, 112, 161, 25);
   window.show();
   return QApplication::exec();
 }

@@ -1,7 +1,13 @@
 // The floor for the Windows program's start-up: a plain Win32 window of the
-// same size with the same eight controls and texts, the same manifest, and
-// nothing else (no font choice, icon, DPI handling or wiring).
+// same size with the same eight controls and texts, taken from the window's
+// description, the same manifest, and nothing else (no font choice, icon, DPI
+// handling or wiring).
 #include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "form1_layout.h"
 
 namespace {
 
@@ -19,6 +25,14 @@ void Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD s
                   nullptr, nullptr, nullptr);
 }
 
+std::wstring Wide(std::string_view utf8) {
+  const int size = static_cast<int>(utf8.size());
+  const int wideSize = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), wideSize);
+  return wide;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
@@ -29,17 +43,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = L"BareWindow";
   RegisterClassExW(&windowClass);
-  const HWND window = CreateWindowExW(0, L"BareWindow", L"年代測定支援ソフト「ペポラ」(^^;)",
+  using namespace decay::form1;
+  const HWND window = CreateWindowExW(0, L"BareWindow", Wide(kTitle).c_str(),
                                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 76,
                                       101, 414, 182, nullptr, nullptr, instance, nullptr);
-  const wchar_t* captions[] = {L"物質の量（パーセンテージ）", L"半減期", L"経過時間"};
-  const wchar_t* texts[] = {L"100", L"5730", L"5730"};
-  for (int row = 0; row < 3; ++row) {
-    Child(window, L"STATIC", captions[row], SS_CENTER, 8, 16 + 32 * row, 217, 17);
-    Child(window, L"EDIT", texts[row], WS_TABSTOP | ES_AUTOHSCROLL, 240, 16 + 32 * row, 161, 24);
+  for (const Control& control : kControls) {
+    const wchar_t* controlClass = L"BUTTON";
+    DWORD style = WS_TABSTOP;
+    if (control.kind == ControlKind::TextBox) {
+      controlClass = L"EDIT";
+      style = WS_TABSTOP | ES_AUTOHSCROLL;
+    } else if (control.kind == ControlKind::Label) {
+      controlClass = L"STATIC";
+      style = SS_CENTER;
+    }
+    Child(window, controlClass, Wide(control.text).c_str(), style,
+          decay::TwipsToPixels(control.bounds.left), decay::TwipsToPixels(control.bounds.top),
+          decay::TwipsToPixels(control.bounds.width), decay::TwipsToPixels(control.bounds.height));
   }
-  Child(window, L"BUTTON", L"経過時間計算", WS_TABSTOP, 16, 112, 161, 25);
-  Child(window, L"BUTTON", L"物質の量計算", WS_TABSTOP, 200, 112, 161, 25);
   ShowWindow(window, showCommand);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

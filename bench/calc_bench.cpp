@@ -2,7 +2,6 @@
 // arithmetic on doubles, and the cost of reading long texts.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -10,19 +9,11 @@
 
 #include "field_commands.h"
 #include "number_text.h"
+#include "recording_fields.h"
 
 namespace {
 
-class BenchFields final : public decay::FieldArray {
- public:
-  BenchFields(std::string amount, std::string halfLife, std::string elapsedTime)
-      : texts_{std::move(amount), std::move(halfLife), std::move(elapsedTime)} {}
-  std::string Text(decay::FieldIndex index) const override { return texts_[index]; }
-  void SetText(decay::FieldIndex index, std::string_view text) override { texts_[index] = text; }
-
- private:
-  std::array<std::string, decay::kFieldCount> texts_;
-};
+using BenchFields = decay::testing::MemoryFields;
 
 void BM_CalcElapsedTime(benchmark::State& state) {
   BenchFields fields("10", "5730", "");

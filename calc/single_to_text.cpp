@@ -67,11 +67,17 @@ double PowerOfTen(int k) {
 // There it gives nothing, and the exact way decides.
 constexpr double kTieMargin = 1e-7;
 
+// floor(e * log10(2)) in integers: 78913 / 2^18 is log10(2) to within 8e-7,
+// which gives the exact floor for every binary exponent e with |e| <= 1650,
+// a single's from -149 to 127 among them. The shift of a negative product
+// rounds towards minus infinity, as a floor must.
+constexpr int FloorLog10OfPowerOfTwo(int e) { return (e * 78913) >> 18; }
+static_assert(FloorLog10OfPowerOfTwo(-149) == -45 && FloorLog10OfPowerOfTwo(127) == 38);
+
 std::optional<SevenDigits> RoundByScaling(float magnitude) {
   const auto value = static_cast<double>(magnitude);
-  // floor(log2 * log10(2)) for the binary exponent: the decimal exponent or
-  // one below it.
-  int exponent = (std::ilogb(value) * 78913) >> 18;
+  // From the binary exponent, the decimal exponent or one below it.
+  int exponent = FloorLog10OfPowerOfTwo(std::ilogb(value));
   double scaled = value * PowerOfTen(kSignificantDigits - 1 - exponent);
   if (scaled >= kEightDigits) {
     ++exponent;

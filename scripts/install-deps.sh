@@ -90,25 +90,31 @@ for group in "$@"; do
   wanted+=("${list[@]}")
 done
 
-missing=()
-for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$package")
-done
+# Each package once, in a stable order; those not installed, in one query.
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
+mapfile -t missing < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${wanted[@]}" \
+  2>/dev/null | awk '$1 == "installed" {print $2}' | sort | comm -23 <(printf '%s\n' "${wanted[@]}") -)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# Each package once, in a stable order.
-mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 echo "Installing missing Debian packages: ${missing[*]}"
+# Everything that needs root runs in one step, so that sudo asks for a
+# password at most once, here, before anything is built, and never in the
+# middle of a run; without a terminal to ask on, it fails at once.
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "need root or sudo to install packages" >&2; exit 1; }
-  as_root=(sudo)
+  command -v sudo >/dev/null || { echo "$0: installing packages needs root or sudo" >&2; exit 1; }
+  if [ -t 0 ]; then
+    sudo -v || exit 1
+  elif ! sudo -n true 2>/dev/null; then
+    echo "$0: installing packages needs root, or sudo without a password where there is no terminal" >&2
+    exit 1
+  fi
+  as_root=(sudo -n)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 # A font package's set-up can touch its folder after fontconfig has cached it
 # (fonts-urw-base35 does); every program would then write a cache of its own
-# under the home folder. Bring the system's font cache up to date.
-if command -v fc-cache >/dev/null; then "${as_root[@]}" fc-cache --system-only; fi
+# under the home folder: the system's font cache is brought up to date too.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive sh -ec '
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "$@"
+  if command -v fc-cache >/dev/null; then fc-cache --system-only; fi' install-deps "${missing[@]}"

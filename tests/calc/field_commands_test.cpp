@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "calc_failure.h"
+#include "number_text.h"
 #include "recording_fields.h"
 
 namespace decay {
@@ -183,17 +185,33 @@ TEST(CalcFailureTest, DescriptionsFitAFieldInAnyJapaneseFace) {
   }
 }
 
-TEST(CalcFailureTest, DescriptionsAreDistinctAndNeverNumbers) {
-  const auto& kinds = kAllFailureKinds;
-  for (const Kind kind : kinds) {
+TEST(CalcFailureTest, DescriptionsAreTheirKindsOwnTextsAndNeverNumbers) {
+  // The four texts as the window shows them, written out once here, where
+  // every other test and script takes them from the program.
+  const std::pair<Kind, std::string_view> texts[] = {
+      {Kind::TypeMismatch, "数値ではありません"},
+      {Kind::Overflow, "オーバーフロー"},
+      {Kind::DivisionByZero, "ゼロで割れません"},
+      {Kind::InvalidArgument, "ゼロ以下の値の対数"},
+  };
+  ASSERT_EQ(std::size(texts), kAllFailureKinds.size());
+  for (const Kind kind : kAllFailureKinds) {
+    const auto row = std::find_if(std::begin(texts), std::end(texts),
+                                  [&](const auto& entry) { return entry.first == kind; });
+    ASSERT_NE(row, std::end(texts)) << "a kind without its text";
+    const std::string_view text = row->second;
+    SCOPED_TRACE(std::string(text));
+    EXPECT_EQ(Description(kind), text);
     const CalcFailure failure(kind);
-    EXPECT_EQ(failure.description(), Description(kind));
-    EXPECT_STREQ(failure.what(), std::string(Description(kind)).c_str());
-    EXPECT_FALSE(Description(kind).empty());
-    for (const Kind other : kinds) {
-      if (other != kind) {
-        EXPECT_NE(Description(kind), Description(other));
-      }
+    EXPECT_EQ(failure.kind(), kind);
+    EXPECT_EQ(failure.description(), text);
+    EXPECT_EQ(std::string_view(failure.what()), text);
+    // Left in a field, it is read as no number.
+    try {
+      const float read = TextToSingle(text);
+      ADD_FAILURE() << "read as " << read;
+    } catch (const CalcFailure& readFailure) {
+      EXPECT_EQ(readFailure.kind(), Kind::TypeMismatch);
     }
   }
 }

@@ -8,7 +8,6 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/accessibility_bus.sh"
-"$here/../../scripts/install-deps.sh" desktops
 in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
@@ -27,11 +26,12 @@ trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; rm -rf "$
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 x_session_pids=($! "${x_session_pids[@]}")
 atspi wait
-window=$(timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 # With no window manager, focus events start once the window has the focus.
 xdotool windowfocus --sync "$window"
 sleep 0.3
@@ -92,7 +92,7 @@ key() {  # key KEY: presses it, and gives Orca up to 2 s to say something
 from=0
 xdotool windowfocus --sync "$window"
 check "Orca names the window when it gets the focus" yes \
-  "$(hear "$from" '年代測定支援ソフト「ペポラ」\(\^\^;\) frame')"
+  "$(hear "$from" "$(title_regex) frame")"
 values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
 check "Orca speaks the top field with its whole value" yes \
   "$(hear "$from" "${labels[0]}.*$(spoken_value "${values[0]}")")"

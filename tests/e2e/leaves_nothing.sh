@@ -7,7 +7,6 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
-"$here/../../scripts/install-deps.sh" e2e
 source "$here/../lib/x_session.sh"
 source "$here/bare_start.sh"
 scratch=$(mktemp -d)
@@ -22,10 +21,11 @@ trap stop_all EXIT
 start_x_session 1024x768
 
 source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
 
 # The program's window once it has mapped; empty if it does not.
 wait_for_window() {
-  timeout 20 xdotool search --sync --limit 1 --name '年代測定支援ソフト' || true
+  timeout 20 xdotool search --sync --limit 1 --name "$(title_pattern)" || true
 }
 
 # Waits for the window, closes it as a person would, and waits for the end.
@@ -34,10 +34,7 @@ close_window() {  # close_window NAME
   window=$(wait_for_window)
   check "$1: window maps" yes "$([ -n "$window" ] && echo yes || echo no)"
   [ -n "$window" ] && wmctrl -i -c "$window"
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill "$app" 2>/dev/null && check "$1: ended on close" ended running
-  wait "$app" && status=0 || status=$?
-  check "$1: exit status" 0 "$status"
+  check_ended "$1: closed" "$app"
 }
 
 # The process ids of the bus at ADDRESS's clients.
@@ -56,11 +53,8 @@ bus_client_pids() {  # bus_client_pids ADDRESS
 # once its window has mapped.
 connected_to() {  # connected_to ADDRESS
   wait_for_window >/dev/null
-  for _ in $(seq 50); do
-    bus_client_pids "$1" | grep -qx "$app" && { echo yes; return; }
-    sleep 0.1
-  done
-  echo no
+  client_of() { bus_client_pids "$1" | grep -qx "$app"; }
+  yes_if wait_until 10 client_of "$1"
 }
 
 # Whatever the program writes into an empty home, fontconfig must not have
@@ -82,7 +76,8 @@ for signal in TERM HUP; do
   start_bare "sig$signal" DISPLAY="$DISPLAY"
   wait_for_window >/dev/null
   kill -s "$signal" "$app"
-  { wait "$app" && status=0 || status=$?; } 2>/dev/null  # without bash's note of the signal
+  # Without bash's note of the signal.
+  { wait_for_exit "$app" || kill -s KILL "$app"; wait "$app" && status=0 || status=$?; } 2>/dev/null
   check "sig$signal: ended by the signal" "$((128 + $(kill -l "$signal")))" "$status"
   check_left_nothing "sig$signal"
 done
@@ -94,6 +89,7 @@ doomed_server=${x_session_pids[-1]}
 start_bare x-server-gone DISPLAY="$DISPLAY"
 wait_for_window >/dev/null
 kill "$doomed_server"
+wait_for_exit "$app" || kill -s KILL "$app"
 wait "$app" && status=0 || status=$?
 check "x-server-gone: exit status" 1 "$status"
 check_left_nothing x-server-gone
@@ -106,7 +102,7 @@ address="unix:path=$scratch/named-bus/socket"
 env -i PATH="$PATH" HOME="$scratch/named-bus/daemon-home" \
   dbus-daemon --session --nofork --nopidfile --address="$address" 2>/dev/null &
 bus_pid=$!
-for _ in $(seq 100); do [ -S "$scratch/named-bus/socket" ] && break; sleep 0.05; done
+wait_until 10 test -S "$scratch/named-bus/socket" || true
 start_bare named-bus DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$address"
 check "named-bus: connects to the session bus" yes "$(connected_to "$address")"
 close_window named-bus
@@ -120,7 +116,7 @@ address="unix:path=$runtime/bus"
 env -i PATH="$PATH" HOME="$scratch/runtime-bus/daemon-home" \
   dbus-daemon --session --nofork --nopidfile --address="$address" 2>/dev/null &
 bus_pid=$!
-for _ in $(seq 100); do [ -S "$runtime/bus" ] && break; sleep 0.05; done
+wait_until 10 test -S "$runtime/bus" || true
 start_bare runtime-bus DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime"
 check "runtime-bus: connects to the session bus" yes "$(connected_to "$address")"
 close_window runtime-bus

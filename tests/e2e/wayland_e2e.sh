@@ -9,7 +9,6 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/accessibility_bus.sh"
-"$here/../../scripts/install-deps.sh" desktops
 in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
@@ -23,6 +22,7 @@ unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
 # eventually COMMAND...: true once COMMAND is, within 60 seconds (each try of
 # a screenshot takes a while on a busy machine with two cores).
 eventually() {
@@ -42,7 +42,7 @@ both=$!
 x_session_pids=("$both" "${x_session_pids[@]}")
 # The first start on a fresh machine builds the font cache, which takes a while.
 check "X11 is taken when both are there" yes "$(timeout 60 xdotool search --sync --limit 1 \
-  --name '年代測定支援ソフト' >/dev/null 2>&1 && echo yes || echo no)"
+  --name "$(title_pattern)" >/dev/null 2>&1 && echo yes || echo no)"
 kill "$both" && wait "$both" || true
 
 client_log=$weston_scratch/client.log
@@ -67,7 +67,6 @@ window_shown() { [ -n "$(window_frame)" ]; }
 window_hidden() { [ -z "$(window_frame)" ]; }
 field_is() { [ "$(atspi text "$1")" = "$2" ]; }
 sent_more_than() { [ "$(sent "$1")" -gt "$2" ]; }
-program_ended() { ! kill -0 "$app" 2>/dev/null; }
 # The size limits the compositor holds: xdg_toplevel's set_min_size and
 # set_max_size take effect with the window surface's next commit, so a limit
 # sent after the last commit is not in force yet.
@@ -127,10 +126,10 @@ check "the app id names the desktop file" 'set_app_id("org.decaycalc.DecayCalc")
   "$(requests set_app_id | tail -1)"
 screenshot opening >/dev/null
 
-click $((client_x + 280)) $((client_y + 124))   # Command2
+click $((client_x + DECAY_COMMAND2_CX)) $((client_y + DECAY_COMMAND2_CY))
 eventually field_is 0 50 || true
 check "Command2 computes one half-life" 50 "$(atspi text 0)"
-click $((client_x + 96)) $((client_y + 124))    # Command1
+click $((client_x + DECAY_COMMAND1_CX)) $((client_y + DECAY_COMMAND1_CY))
 eventually field_is 2 5730 || true
 check "Command1 computes the elapsed time back" 5730 "$(atspi text 2)"
 
@@ -191,18 +190,12 @@ check "the program says nothing on stderr" "" "$(grep -v '^\[' "$client_log" || 
 
 # The close button ends the program at once, with status 0.
 click "$close_x" "$title_y"
-eventually program_ended || true
-if [ "$(running)" = running ]; then
-  check "program ended on close" ended running
-else
-  wait "$app" && status=0 || status=$?
-  check "program ended on close with status 0" 0 "$status"
-fi
+check_ended "closed" "$app"
 
 # Minimising changes nothing in the fields.
 start_program
 measure_window
-click $((client_x + 320)) $((client_y + 60))   # the half-life field
+click $((client_x + DECAY_TEXT1_1_CX)) $((client_y + DECAY_TEXT1_1_CY))
 xdotool key ctrl+a && xdotool type --delay 5 8
 eventually field_is 1 8 || true
 check "typed into the half-life field" 8 "$(atspi text 1)"

@@ -7,7 +7,6 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
-"$here/../../scripts/install-deps.sh" e2e
 source "$here/../lib/x_session.sh"
 start_x_session 1024x768
 unset QT_QPA_PLATFORM
@@ -15,6 +14,8 @@ export LC_ALL=de_DE.UTF-8  # a decimal comma, which no field may show
 
 source "$here/../lib/checks.sh"
 source "$here/../lib/clipboard.sh"
+source "$here/../lib/form1.sh"
+size="${DECAY_CLIENT_WIDTH}x$DECAY_CLIENT_HEIGHT"
 
 # Without a display the program says so in one line and fails.
 no_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null) && status=0 || status=$?
@@ -42,13 +43,28 @@ kill "$quiet" && wait "$quiet" || true
 check "starts quietly in the C locale" "" "$(cat "$shots/c-locale.log")"
 
 # The client area with the focus on Command1, where no text cursor blinks, and
-# the pointer off the window, so that nothing is highlighted.
+# the pointer off the window, so that nothing is highlighted: taken once the
+# picture has changed from before the keys and then holds still.
 client_shot() {  # client_shot WINDOW FILE
+  local before=$shots/before.png previous=$shots/previous.png
+  import -window "$1" "$before"
   xdotool mousemove 0 0
-  xdotool key --clearmodifiers Tab Tab Tab
-  sleep 0.3
-  import -window "$1" "$2"
+  xdotool key --clearmodifiers --delay 0 Tab Tab Tab
+  cp "$before" "$previous"
+  settled() {
+    import -window "$1" "$2"
+    if same_picture "$2" "$previous" && ! same_picture "$2" "$before"; then return 0; fi
+    cp "$2" "$previous"
+    return 1
+  }
+  wait_until 10 settled "$1" "$2" || echo "the window's picture did not settle" >&2
+  rm -f "$before" "$previous"
 }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+
+# WINDOW's state for the window manager, and whether the X server shows it.
+window_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # The top-left corner of the window's outer frame on the screen, which is where
 # the program places the window: the client area's corner less the frame's
@@ -86,43 +102,51 @@ menu_offset() {  # menu_offset WINDOW X Y
 "$program" 2>/dev/null &
 plain=$!
 x_session_pids=("$plain" "${x_session_pids[@]}")
-window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.3
-check "the outer frame opens at 76, 101" "76,101" "$(frame_origin "$window")"
+wait_until 10 window_has_focus "$window" || true
+check_soon "the outer frame opens at its place" "$DECAY_OPENING_X,$DECAY_OPENING_Y" \
+  frame_origin "$window"
+# Qt's own Japanese texts (the fields' context menu and the like): the
+# program has loaded Qt's translation.
+check "Qt's Japanese translation is loaded" yes \
+  "$(yes_if grep -q '/qtbase_ja\.qm$' "/proc/$plain/maps")"
 client_shot "$window" "$shots/plain.png"
-check "a picture of the window" 408x153 "$(identify -format %wx%h "$shots/plain.png")"
+check "a picture of the window" "$size" "$(identify -format %wx%h "$shots/plain.png")"
 wmctrl -i -c "$window"
-wait "$plain" || true
+check_ended "without options, closed" "$plain"
 
 # What is typed first replaces the top field's text: it starts selected.
 "$program" 2>/dev/null &
 typed=$!
 x_session_pids=("$typed" "${x_session_pids[@]}")
-window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
+wait_until 10 window_has_focus "$window" || true
 xdotool type --delay 5 25
 check "typing at start replaces the amount" 25 "$(copy_focused)"
 wmctrl -i -c "$window"
-wait "$typed" || true
+check_ended "typed into, closed" "$typed"
 
 # Qt's own options must not act on the program.
 stderr_log=$(mktemp)
 "$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &
 app=$!
 x_session_pids=("$app" "${x_session_pids[@]}")
-window=$(xdotool search --sync --limit 1 --name '年代測定支援ソフト')
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.3
-check "title" '年代測定支援ソフト「ペポラ」(^^;)' "$(xdotool getwindowname "$window")"
+wait_until 10 window_has_focus "$window" || true
+check "title" "$DECAY_TITLE" "$(xdotool getwindowname "$window")"
 
-# The client area's points, in pixels from its top-left corner.
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.1; }
-field_y=(28 60 92); field_x=320
+# The client area's points, in pixels from its top-left corner. The program
+# handles X's events in order: what a field shows through the clipboard is
+# what it holds after every earlier click and key.
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+field_y=("$DECAY_TEXT1_0_CY" "$DECAY_TEXT1_1_CY" "$DECAY_TEXT1_2_CY"); field_x=$DECAY_TEXT1_0_CX
 set_field() { click_at "$field_x" "${field_y[$1]}"; xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$2"; }
 read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
-command1() { click_at 96 124; }
-command2() { click_at 280 124; }
+command1() { click_at "$DECAY_COMMAND1_CX" "$DECAY_COMMAND1_CY"; }
+command2() { click_at "$DECAY_COMMAND2_CX" "$DECAY_COMMAND2_CY"; }
 
 client_shot "$window" "$shots/options.png"
 check "the window shows the same with Qt's options" 0 \
@@ -132,7 +156,7 @@ check "the window shows the same with Qt's options" 0 \
 check "a context menu opens left to right despite -reverse" 0 \
   "$(menu_offset "$window" "$field_x" "${field_y[0]}")"
 
-check "opening amount" 100 "$(read_field 0)"
+check "opening amount" "$DECAY_TEXT1_0_TEXT" "$(read_field 0)"
 set_field 0 25
 command1
 check "25 percent left after 5730 of half-life 5730" 11460 "$(read_field 2)"
@@ -144,17 +168,21 @@ command2
 check "amount after one half-life" 50 "$(read_field 0)"
 set_field 1 0
 command2
-check "zero half-life" 'ゼロで割れません' "$(read_field 0)"
+check "zero half-life" "$DECAY_FAILURE_DIVISION_BY_ZERO" "$(read_field 0)"
 check "the half-life is left as typed" 0 "$(read_field 1)"
 
 # Minimising and restoring changes nothing in the fields.
 xdotool windowminimize "$window"
-sleep 0.3
-check "minimised" Iconic "$(xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p')"
+check_soon "minimised" Iconic window_state "$window"
 xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.3
-check "amount after minimise and restore" 'ゼロで割れません' "$(read_field 0)"
-check "elapsed time after minimise and restore" 5730 "$(read_field 2)"
+check_soon "restored" Normal window_state "$window"
+wait_until 10 viewable "$window" || true
+wait_until 10 window_has_focus "$window" || true
+# The first input after a restore may come before Qt has taken the focus back
+# and go nowhere; reading again (each read waits up to 10 s for the copy)
+# changes nothing in the fields.
+check_within 30 "amount after minimise and restore" "$DECAY_FAILURE_DIVISION_BY_ZERO" read_field 0
+check_within 30 "elapsed time after minimise and restore" 5730 read_field 2
 
 # A number pasted from a spreadsheet ends in a line break, CR LF from a
 # Windows program.
@@ -165,7 +193,9 @@ xdotool key --clearmodifiers ctrl+a ctrl+v
 command1
 check "a pasted amount with its line break" 24 "$(read_field 2)"
 
-# Enter in a field runs nothing; Enter and keypad Enter press the focused button.
+# Enter in a field runs nothing; Enter and keypad Enter press the focused
+# button. The read of the field comes after the keys, so it shows what they
+# did.
 set_field 0 50
 xdotool key --clearmodifiers Return KP_Enter Escape
 check "Enter in a field runs nothing" 24 "$(read_field 2)"
@@ -175,17 +205,21 @@ set_field 2 16
 xdotool key --clearmodifiers Tab Tab KP_Enter
 check "keypad Enter on the focused Command2" 25 "$(read_field 0)"
 
-# Fixed size: the published minimum and maximum are both 408 x 153.
+# Fixed size: the published minimum and maximum are both the client area's.
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-check "minimum size" "408 by 153" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
-check "maximum size" "408 by 153" "$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
+check "minimum size" "${size/x/ by }" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
+check "maximum size" "${size/x/ by }" "$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 check "no maximise action" no "$(grep -q MAXIMIZE <<<"$actions" && echo yes || echo no)"
 check "no resize action" no "$(grep -q RESIZE <<<"$actions" && echo yes || echo no)"
 check "minimise action" yes "$(grep -q MINIMIZE <<<"$actions" && echo yes || echo no)"
+# The window manager handles requests in order: once it has put the window
+# above the others, it has handled the request to maximise before.
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-sleep 0.3
-check "size after asking to maximise" "408x153" \
+wmctrl -i -r "$window" -b add,above
+above() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+check "the window manager handled the requests" yes "$(yes_if wait_until 10 above)"
+check "size after asking to maximise" "$size" \
   "$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
 
 check "nothing said about Qt's options" "" "$(grep -i 'style' "$stderr_log" || true)"
@@ -193,12 +227,6 @@ rm -f "$stderr_log"
 
 # Closing the window ends the program at once.
 wmctrl -i -c "$window"
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then
-  check "program ended on close" ended running
-else
-  wait "$app" && status=0 || status=$?
-  check "program ended on close with status 0" 0 "$status"
-fi
+check_ended "closed" "$app"
 
 end_checks

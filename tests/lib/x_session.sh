@@ -1,6 +1,7 @@
 # Starts a private X server with a window manager, for a script that drives
 # the program as a person would; sourced, it stops both when the script exits.
 # Needs: xvfb, openbox, x11-utils.
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 x_session_pids=()
 
@@ -16,32 +17,19 @@ stop_x_session() {
 # start_x_session WIDTHxHEIGHT [--no-window-manager]: exports DISPLAY for a
 # new server, with a window manager running on it unless told otherwise.
 start_x_session() {
-  local geometry=$1 fifo display
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
-  x_session_pids+=($!)
-  read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
-  rm -f "$fifo"
-  export DISPLAY=":$display"
   # Qt wants a private runtime folder; one of our own, shared by every server
   # the script starts, keeps it quiet.
   [ -n "${x_session_runtime:-}" ] || x_session_runtime=$(mktemp -d)
   export XDG_RUNTIME_DIR=$x_session_runtime
+  start_xvfb "$1"
+  x_session_pids+=("$xvfb_pid")
   # No session bus, neither the desktop's of whoever runs the tests nor one
   # started on demand: a test that needs a bus runs in a private session of its
   # own (in_private_dbus_session of accessibility_bus.sh), whose bus it keeps.
   [ -n "${DECAY_PRIVATE_DBUS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
   [ "${2:-}" = --no-window-manager ] && return 0
-  openbox --sm-disable >/dev/null 2>&1 &
-  x_session_pids+=($!)
-  # The window manager is ready once it has claimed the EWMH check window.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
-  done
-  echo "openbox did not start" >&2
-  return 1
+  start_openbox "$x_session_runtime/openbox-cache"
+  x_session_pids+=("$openbox_pid")
 }
 
 trap stop_x_session EXIT

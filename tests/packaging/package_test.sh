@@ -285,8 +285,9 @@ files)
   check "copyright licence text is LICENSE's" "$(licence_in_source)" \
     "$(licence_in_copyright "$copyright")"
 
-  # lintian on everything the build made, errors and warnings alike.
-  lintian --fail-on error,warning --tag-display-limit 0 "$packages/decay-calc_${version}_$arch.changes" \
+  # lintian on everything the build made, errors and warnings alike; its
+  # temporary folder is the test's, since it leaves a database file there.
+  TMPDIR=$work lintian --fail-on error,warning --tag-display-limit 0 "$packages/decay-calc_${version}_$arch.changes" \
     >"$work/lintian.log" 2>&1 && status=0 || status=$?
   check "lintian finds no error or warning" 0 "$status"
   [ "$status" -eq 0 ] || cat "$work/lintian.log"

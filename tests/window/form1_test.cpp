@@ -382,6 +382,13 @@ class Form1Test : public QObject {
     qInfo("paste of %lld characters: %lld ms; click: %lld ms",
           static_cast<long long>(pasted.size()), static_cast<long long>(pasteMs),
           static_cast<long long>(clickMs));
+    // A window that does not answer for five seconds is frozen to whoever
+    // uses it. Each step takes well under a second here, and about a second
+    // under AddressSanitizer on two busy cores; how fast they are is for
+    // bench/paste_bench.
+    constexpr qint64 kFrozenMs = 5'000;
+    QVERIFY2(pasteMs < kFrozenMs, "the paste froze the window");
+    QVERIFY2(clickMs < kFrozenMs, "the click froze the window");
     QCOMPARE(amount->text().size(), pasted.size());
     QCOMPARE(text1(kHalfLifeField)->text(), QString("5730"));
     QCOMPARE(text1(kElapsedTimeField)->text(), expected);

@@ -594,32 +594,35 @@ TEST_F(Form1Win32Test, TheFocusIsKeptOverMinimiseAndRestore) {
   }
 }
 
-int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return FALSE;
-}
-
-bool InstalledWithShiftJis(const std::wstring& face) {
+// Whether GDI's font mapper, asked for FACE in Shift-JIS, draws with that
+// face itself rather than a stand-in: a route to "installed" other than the
+// enumeration that the window uses to choose.
+bool DrawnAsItself(const std::wstring& face) {
   LOGFONTW query{};
+  query.lfHeight = -16;
   query.lfCharSet = SHIFTJIS_CHARSET;
   face.copy(query.lfFaceName, LF_FACESIZE - 1);
-  bool found = false;
+  const HFONT font = CreateFontIndirectW(&query);
   const HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  const HGDIOBJ old = SelectObject(screen, font);
+  wchar_t drawn[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, drawn);
+  SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  return found;
+  DeleteObject(font);
+  return face == drawn;
 }
 
 TEST_F(Form1Win32Test, TheFontIsTheFirstInstalledFaceOfTheListAt12Points) {
-  bool chosen = false;
+  std::wstring firstInstalled;
   for (const std::string_view face : form1::kFontFaces) {
-    if (Wide(face) == form1_->fontFace()) {
-      chosen = true;
+    if (DrawnAsItself(Wide(face))) {
+      firstInstalled = Wide(face);
       break;
     }
-    EXPECT_FALSE(InstalledWithShiftJis(Wide(face))) << face << " is installed and earlier";
   }
-  EXPECT_TRUE(chosen) << "no face of the list is installed";
+  ASSERT_FALSE(firstInstalled.empty()) << "no face of the list is installed";
+  EXPECT_EQ(form1_->fontFace(), firstInstalled);
 
   LOGFONTW font{};
   ASSERT_EQ(GetObjectW(form1_->font(), sizeof font, &font), static_cast<int>(sizeof font));

@@ -25,9 +25,8 @@ trap 'rm -rf "$work"' EXIT
 DISPLAY=$(cat "$state_dir/display")
 export DISPLAY
 
-# The window's title, as the program's description exports it (DECAY_FORM1:
-# form1.sh in the build folder).
-source "$DECAY_FORM1"
+# The window's title as the build exported it (DECAY_FORM1: form1.sh).
+source "${DECAY_FORM1:?should name form1.sh in the build folder}"
 title=$DECAY_TITLE
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entry="$uninstall_key\\decay-calc"

@@ -30,7 +30,7 @@ px() { echo $(((${1} * 15 * dpi + 720) / 1440)); }
 
 # The window's description and the failure texts, as the build exported
 # them (DECAY_FORM1: form1.sh in the build folder).
-source "$DECAY_FORM1"
+source "$here/../lib/form1.sh"
 
 # The description the program shows for a failure kind (TypeMismatch, ...).
 description() {
@@ -251,13 +251,7 @@ check "elapsed time after minimise and restore" 3 "$(read_field 2)"
 # Closing the window ends the program at once, with status 0.
 close_and_wait() {  # close_and_wait WHAT
   wmctrl -i -c "$window"
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app" 2>/dev/null; then
-    check "$1: program ended on close" ended running
-  else
-    wait "$app" && status=0 || status=$?
-    check "$1: program ended on close with status 0" 0 "$status"
-  fi
+  check_ended "$1: closed" "$app"
 }
 close_and_wait "normal start"
 
@@ -272,5 +266,6 @@ check "maximised start: at its place" "$origin" "$(client_origin)"
 check "maximised start: not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
 close_and_wait "maximised start"
 trap - EXIT
+rm -f "$wine_log"
 
 end_checks

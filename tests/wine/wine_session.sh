@@ -14,12 +14,26 @@ dpis=(96 144)
 # The Xvfb and openbox started here, by process id.
 pids_file="$state_dir/session.pids"
 
+# The folder that Wine makes for a prefix's server, in the temporary folder,
+# and leaves when the server ends: TMPDIR/wine-XXXXXX/server-DEVICE-INODE, the
+# prefix's device and inode in hexadecimal.
+remove_server_folder() {  # remove_server_folder PREFIX
+  local device inode folder
+  read -r device inode < <(stat -c '%d %i' "$1")
+  for folder in "${TMPDIR:-/tmp}"/wine-*/"$(printf 'server-%x-%x' "$device" "$inode")"; do
+    [ -d "$folder" ] || continue
+    rm -rf "$folder"
+    rmdir "$(dirname "$folder")" 2>/dev/null || true
+  done
+}
+
 stop_session() {
   local dpi pid
   for dpi in "${dpis[@]}"; do
     if [ -d "$state_dir/prefix-$dpi" ]; then
       WINEPREFIX="$state_dir/prefix-$dpi" wineserver -k 2>/dev/null || true
       WINEPREFIX="$state_dir/prefix-$dpi" wineserver -w 2>/dev/null || true
+      remove_server_folder "$state_dir/prefix-$dpi"
     fi
   done
   if [ -f "$pids_file" ]; then
@@ -34,30 +48,14 @@ stop_session() {
 start_session() {
   mkdir -p "$state_dir"
   stop_session  # whatever an interrupted run left
-  local fifo display
-  fifo=$(mktemp -u "$state_dir/displayfd.XXXXXX")
-  mkfifo "$fifo"
-  # Detached, and with no hold on ctest's output pipes, so that it outlives
-  # this fixture and ctest does not wait for it.
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" \
-    </dev/null >/dev/null 2>&1 &
-  echo $! >"$pids_file"
-  read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
-  rm -f "$fifo"
-  export DISPLAY=":$display"
+  # Detached, and with no hold on ctest's output pipes, so that they outlive
+  # this fixture and ctest does not wait for them.
+  source "$(dirname "$0")/../lib/x_server.sh"
+  start_xvfb 1280x1024 setsid
+  echo "$xvfb_pid" >"$pids_file"
   # Its log goes into the state folder, not HOME.
-  XDG_CACHE_HOME="$state_dir/cache" setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
-  echo $! >>"$pids_file"
-  # Within 20 s: on a machine busy building, openbox may take several.
-  local ready=no
-  for _ in $(seq 400); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      ready=yes
-      break
-    fi
-    sleep 0.05
-  done
-  [ "$ready" = yes ] || { echo "openbox did not start" >&2; exit 1; }
+  start_openbox "$state_dir/cache" setsid
+  echo "$openbox_pid" >>"$pids_file"
   echo "$DISPLAY" >"$state_dir/display"
 
   # What Wine says goes to a log, shown if a step fails.
