@@ -6,7 +6,6 @@
 # Usage: sway_e2e.sh PATH-TO-PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
-"$here/../../scripts/install-deps.sh" desktops
 program=$(realpath "$1")
 source "$here/../lib/checks.sh"
 
