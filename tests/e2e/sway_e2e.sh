@@ -14,7 +14,13 @@ source "$here/../lib/checks.sh"
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 pids=()
-runtime=$(mktemp -d)
+if [ ${#as_user[@]} -eq 0 ]; then
+  runtime=$(mktemp -d)
+else
+  # nobody must reach it: not below the caller's temporary folder, which may
+  # be private to the caller.
+  runtime=$(mktemp -d /tmp/decay-sway.XXXXXX)
+fi
 stop() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
