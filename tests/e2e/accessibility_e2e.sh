@@ -155,6 +155,7 @@ walk_field() {  # walk_field INDEX BUTTON OUTPUT
   # The focus goes to the next control and back: Orca leaves flat review,
   # and forgets the edit just made through the bus.
   key Tab && key shift+Tab
+  atspi wait-focus "$index"
   from=$(mark)
   atspi press "$button"
   check "field $index after its keys: $button computes" yes \
@@ -163,11 +164,15 @@ walk_field() {  # walk_field INDEX BUTTON OUTPUT
   check "field $index: the braille line keeps the focused field" yes \
     "$(braille_shows "${labels[$index]}" "$value")"
 }
+# Each walk starts once the field has the focus.
 xdotool key Tab Tab Tab   # the elapsed time, which holds a failure description
+atspi wait-focus 2
 walk_field 2 '物質の量計算' 0
 xdotool key shift+Tab     # the half-life
+atspi wait-focus 1
 walk_field 1 '経過時間計算' 2
 xdotool key shift+Tab     # the amount
+atspi wait-focus 0
 walk_field 0 '経過時間計算' 2
 
 end_checks

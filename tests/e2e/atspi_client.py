@@ -8,6 +8,7 @@ Usage (with /usr/bin/python3, inside the D-Bus session of the bus):
   atspi_client.py ping                 asks the program for field 0's length, within a
                                        second; prints the time the answer took
   atspi_client.py wait-text N TEXT     waits up to a second for field N to hold TEXT
+  atspi_client.py wait-focus N         waits up to 10 seconds for field N to have the focus
   atspi_client.py announces            prints yes where the program's Qt (6.8 and
                                        later) announces results, no where it shows
                                        them through a notification
@@ -257,6 +258,12 @@ def main(argv):
         if run_until(lambda: text_of(field) == argv[3], 1.0):
             return 0
         print(f"field {argv[2]} holds {text_of(field)!r}, not {argv[3]!r}")
+        return 1
+    if command == "wait-focus":
+        field = fields(frame())[int(argv[2])]
+        if run_until(lambda: Atspi.StateType.FOCUSED in states(field), 10.0):
+            return 0
+        print(f"field {argv[2]} does not have the focus")
         return 1
     if command == "check":
         return check()
