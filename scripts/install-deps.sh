@@ -57,7 +57,9 @@ packages_for() {
       packages_for web
       # GoogleTest: its sources for the module's tests, its library for the
       # native build of the host programs.
-      echo googletest libgtest-dev chromium fonts-ipafont-gothic
+      # chromium-sandbox: Chromium's own sandbox where the system gives it no
+      # user namespaces (in a chroot, for one).
+      echo googletest libgtest-dev chromium chromium-sandbox fonts-ipafont-gothic
       # npm comes with Debian's node as a package of its own, and inside some
       # other builds of node (which conflict with Debian's npm).
       command -v npm >/dev/null || echo npm ;;

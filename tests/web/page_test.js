@@ -141,15 +141,23 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'decay-web-test-'));
   // Chromium's profile, and anything it would keep in the home folder, in a
   // temporary folder removed at the end. Its sandbox needs a user other than root.
-  const browser = await puppeteer.launch({
-    executablePath: process.env.DECAY_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: path.join(profile, 'profile'),
-    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--no-first-run',
-      '--no-default-browser-check', '--disable-background-networking', '--disable-sync',
-      '--lang=ja'],
-    env: {...process.env, HOME: profile, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile},
-  });
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: process.env.DECAY_CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      userDataDir: path.join(profile, 'profile'),
+      args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--no-first-run',
+        '--no-default-browser-check', '--disable-background-networking', '--disable-sync',
+        '--lang=ja'],
+      env: {...process.env, HOME: profile, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile},
+    });
+  } catch (error) {
+    // Nothing may outlive a browser that did not start.
+    await server.stop();
+    fs.rmSync(profile, {recursive: true, force: true});
+    throw error;
+  }
   try {
     const origin = new URL(server.url).origin;
     await browser.defaultBrowserContext().overridePermissions(origin,
