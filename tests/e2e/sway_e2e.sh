@@ -48,13 +48,7 @@ ready() {
   socket=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -1)
   [ -n "$socket" ] && [ -S "$runtime/wayland-1" ] && swaymsg_ -t get_version >/dev/null 2>&1
 }
-eventually() {  # eventually COMMAND...: true once COMMAND is, within 60 seconds
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+eventually() { wait_until 60 "$@"; }  # true once COMMAND... is, within 60 seconds
 if ! eventually ready; then
   echo "sway did not start" >&2
   cat "$runtime/sway.log" >&2

@@ -25,13 +25,7 @@ source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
 # eventually COMMAND...: true once COMMAND is, within 60 seconds (each try of
 # a screenshot takes a while on a busy machine with two cores).
-eventually() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+eventually() { wait_until 60 "$@"; }
 
 check "the runtime folder is private" 700 "$(stat -c %a "$XDG_RUNTIME_DIR")"
 

@@ -39,7 +39,6 @@ source_dir = ""
 form1_json = ""
 
 
-
 class ExeTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -24,7 +24,6 @@ form1_json = ""
 publisher = ""
 
 
-
 class InstallerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
