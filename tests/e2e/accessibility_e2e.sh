@@ -55,12 +55,9 @@ said_since() {  # what Orca has said since MARK, its utterances joined by blanks
   tail -n "+$(($1 + 1))" "$orca_log" |
     sed -nE "s/.*SPEECH OUTPUT: '(.*)' ?\[?\{.*/\1/p; t; s/.*SPEECH OUTPUT: '(.*)'.*/\1/p" | tr '\n' ' '
 }
-hear() {  # hear MARK REGEX: whether Orca says what matches, within 10 s of MARK
-  for _ in $(seq 200); do
-    said_since "$1" | grep -Eq -- "$2" && { echo yes; return; }
-    sleep 0.05
-  done
-  echo no
+heard() { said_since "$1" | grep -Eq -- "$2"; }
+hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10 s of MARK
+  if wait_until "${3:-10}" heard "$1" "$2"; then echo yes; else echo no; fi
 }
 braille_line() { sed -n "s/.*BRAILLE LINE:  '\(.*\)'.*/\1/p" "$orca_log" | tail -n 1; }
 braille_shows() {  # braille_shows TEXT...: whether the braille line comes to hold each, within 8 s
@@ -88,11 +85,11 @@ key() {  # key KEY: presses it, and gives Orca up to 2 s to say something
 }
 
 # Orca 48 logs no "Startup complete": it is ready once it names the window
-# that gets the focus.
+# that gets the focus. Its first start on a new machine takes a while.
 from=0
 xdotool windowfocus --sync "$window"
 check "Orca names the window when it gets the focus" yes \
-  "$(hear "$from" "$(title_regex) frame")"
+  "$(hear "$from" "$(title_regex) frame" 90)"
 values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
 check "Orca speaks the top field with its whole value" yes \
   "$(hear "$from" "${labels[0]}.*$(spoken_value "${values[0]}")")"
