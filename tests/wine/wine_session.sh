@@ -13,6 +13,9 @@ dpis=(96 144)
 
 # The Xvfb and openbox started here, by process id.
 pids_file="$state_dir/session.pids"
+# Wine 10.0's wineserver aborts ("free(): invalid pointer") when TMPDIR names
+# a folder of its own; cmake/wine-run.in does the same for the clients.
+case "$(wine --version 2>/dev/null)" in wine-10.*) unset TMPDIR ;; esac
 
 # The folder that Wine makes for a prefix's server, in the temporary folder,
 # and leaves when the server ends: TMPDIR/wine-XXXXXX/server-DEVICE-INODE, the
