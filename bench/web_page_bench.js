@@ -1,9 +1,11 @@
 // Times the web page beside the same page with a stand-in for its module, in
 // headless Chromium: from navigation to the first contentful paint, and to the
-// answer of a press of Command2 made as soon as the document is parsed (the
-// page answers it once its module is ready). Runs alternate between the two
-// pages, each in a fresh browser context, and the medians are printed side by
-// side with both files' sizes, raw and gzipped.
+// answer of a press of Command2, made either as soon as the document is
+// parsed (before anything is on the screen: the page answers it once its
+// module is ready) or at the first contentful paint (the first moment a
+// person could press it). Runs alternate between the two pages, each in a
+// fresh browser context, and the medians are printed side by side with both
+// files' sizes, raw and gzipped.
 //   node web_page_bench.js PAGE STUB-PAGE [RUNS]
 // Needs: chromium, and puppeteer-core where NODE_PATH points.
 'use strict';
@@ -17,10 +19,10 @@ const [pagePath, stubPath, runsArgument] = process.argv.slice(2);
 const runs = Number(runsArgument || 15);
 const kWaitMs = 30000;
 
-async function timeOnce(browser, file) {
+async function timeOnce(browser, file, pressAtPaint) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument((atPaint) => {
     window.firstAnswer = null;
     // The moment the page first writes Text1(0).
     const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
@@ -32,8 +34,17 @@ async function timeOnce(browser, file) {
         if (this.id === 'Text1_0' && window.firstAnswer === null) window.firstAnswer = performance.now();
       },
     });
-    document.addEventListener('DOMContentLoaded', () => document.getElementById('Command2').click());
-  });
+    const press = () => document.getElementById('Command2').click();
+    if (atPaint) {
+      new PerformanceObserver((entries, observer) => {
+        if (entries.getEntriesByName('first-contentful-paint').length === 0) return;
+        observer.disconnect();
+        press();
+      }).observe({type: 'paint', buffered: true});
+    } else {
+      document.addEventListener('DOMContentLoaded', press);
+    }
+  }, pressAtPaint);
   await page.goto(`file://${path.resolve(file)}`, {waitUntil: 'load'});
   await page.waitForFunction(() => window.firstAnswer !== null &&
       performance.getEntriesByName('first-contentful-paint').length > 0, {timeout: kWaitMs, polling: 10});
@@ -64,13 +75,16 @@ async function main() {
     env: {...process.env, HOME: profile, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile},
   });
   const samples = {page: [], stub: []};
+  const pressedAtPaint = {page: [], stub: []};
   try {
     // One run of each first, untimed, to warm the browser.
-    await timeOnce(browser, pagePath);
-    await timeOnce(browser, stubPath);
+    await timeOnce(browser, pagePath, false);
+    await timeOnce(browser, stubPath, false);
     for (let i = 0; i < runs; ++i) {
-      samples.page.push(await timeOnce(browser, pagePath));
-      samples.stub.push(await timeOnce(browser, stubPath));
+      samples.page.push(await timeOnce(browser, pagePath, false));
+      samples.stub.push(await timeOnce(browser, stubPath, false));
+      pressedAtPaint.page.push(await timeOnce(browser, pagePath, true));
+      pressedAtPaint.stub.push(await timeOnce(browser, stubPath, true));
     }
   } finally {
     await browser.close();
@@ -82,8 +96,11 @@ async function main() {
         `${(page / stub).toFixed(2).padStart(8)}  ${unit}`);
   console.log(`web page in headless Chromium, median of ${runs} runs each, from navigation`);
   console.log(`${''.padEnd(34)}${'page'.padStart(10)}${'stub'.padStart(10)}${'ratio'.padStart(8)}`);
-  for (const [name, key] of [['first contentful paint', 'paint'], ['first answer (Command2)', 'answer']]) {
-    row(name, median(samples.page.map((s) => s[key])), median(samples.stub.map((s) => s[key])), 'ms', 1);
+  const rows = [['first contentful paint', samples, 'paint'],
+    ['first answer, pressed when parsed', samples, 'answer'],
+    ['first answer, pressed at paint', pressedAtPaint, 'answer']];
+  for (const [name, from, key] of rows) {
+    row(name, median(from.page.map((s) => s[key])), median(from.stub.map((s) => s[key])), 'ms', 1);
   }
   const sizes = (file) => {
     const bytes = fs.readFileSync(file);

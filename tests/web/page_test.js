@@ -88,7 +88,7 @@ async function open(browser, url) {
 
 // The module answers: a press of Command2 on the opening texts gives 50.
 async function ready(page) {
-  await until('the page', () => page.evaluate(() => typeof createDecayModule === 'function'));
+  await until('the page', () => page.evaluate(() => typeof loadDecayModule === 'function'));
 }
 const value = (page, id) => page.$eval(`#${id}`, (e) => e.value);
 const values = (page) => page.$$eval('input', (inputs) => inputs.map((e) => e.value));

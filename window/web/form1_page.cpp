@@ -2,17 +2,23 @@
 // area at its twips geometry in CSS pixels (96 to the inch), the eight
 // controls as plain HTML controls with their captions and initial texts, the
 // font, and the focus order as the order of the document. The page's script
-// (the behaviour and the WebAssembly module, inlined) is read from a file and
-// placed at the end of the body, so that the fields are painted before it
-// runs; its Content-Security-Policy is added after, from the finished
-// script and style (add_content_security_policy.js).
+// (its behaviour and the module's loader) is read from a file and placed at
+// the end of the body, so that the fields are painted before it runs; the
+// WebAssembly module, as base64 text, goes in an inert template before it
+// (the browser reads a template's text faster than a script's, and runs or
+// shows nothing of it). The page's
+// Content-Security-Policy is added after, from the finished script and style
+// (add_content_security_policy.js).
 //
-//   form1_page SCRIPT-FILE > page.html
-// Exits 2 on any other command line, 1 when the script cannot be read.
+//   form1_page SCRIPT-FILE [MODULE-BASE64-FILE] > page.html
+// Exits 2 on any other command line, 1 when a file cannot be read or would
+// end its element early.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -131,7 +137,10 @@ std::string ClientHtml() {
   return html;
 }
 
-std::string Page(std::string_view script) {
+// The element of the module's code: the id that load_module.js reads.
+constexpr std::string_view kModuleCodeId = "decay-module-code";
+
+std::string Page(std::string_view script, std::string_view moduleCode) {
   const std::string title = Escaped(kTitle);
   std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width\">\n";
@@ -148,6 +157,13 @@ std::string Page(std::string_view script) {
   html +=
       "<div class=\"announcement\" id=\"announcement\" role=\"status\" "
       "aria-live=\"polite\"></div>\n";
+  if (!moduleCode.empty()) {
+    html += "<template id=\"";
+    html += kModuleCodeId;
+    html += "\">";
+    html += moduleCode;
+    html += "</template>\n";
+  }
   html += "<script>";
   html += script;
   html += "</script>\n</body>\n</html>\n";
@@ -157,23 +173,56 @@ std::string Page(std::string_view script) {
 }  // namespace
 }  // namespace decay::form1
 
+namespace {
+
+// The whole of a file, or nullopt (with the reason on stderr) when it
+// cannot be read or holds what would end the page's markup early: a script
+// that holds "</script", or base64 text that holds anything but base64.
+std::optional<std::string> FileText(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) {
+    std::fprintf(stderr, "form1_page: cannot read %s\n", path);
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+std::optional<std::string> ScriptText(const char* path) {
+  std::optional<std::string> text = FileText(path);
+  if (text && text->find("</script") != std::string::npos) {
+    std::fprintf(stderr, "form1_page: %s would end its <script> element early\n", path);
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<std::string> Base64Text(const char* path) {
+  std::optional<std::string> text = FileText(path);
+  const auto isBase64 = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '+' || c == '/' || c == '=';
+  };
+  if (text && (text->empty() || !std::all_of(text->begin(), text->end(), isBase64))) {
+    std::fprintf(stderr, "form1_page: %s is not base64 text\n", path);
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: form1_page SCRIPT-FILE > page.html\n", stderr);
+  if (argc != 2 && argc != 3) {
+    std::fputs("usage: form1_page SCRIPT-FILE [MODULE-BASE64-FILE] > page.html\n", stderr);
     return 2;
   }
-  std::ifstream file(argv[1], std::ios::binary);
-  std::ostringstream script;
-  script << file.rdbuf();
-  if (!file) {
-    std::fprintf(stderr, "form1_page: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  if (script.str().find("</script") != std::string::npos) {
-    std::fprintf(stderr, "form1_page: %s would end its <script> element early\n", argv[1]);
-    return 1;
-  }
-  const std::string page = decay::form1::Page(script.str());
+  const std::optional<std::string> script = ScriptText(argv[1]);
+  const std::optional<std::string> moduleCode =
+      argc == 3 ? Base64Text(argv[2]) : std::optional<std::string>("");
+  if (!script || !moduleCode) return 1;
+  const std::string page = decay::form1::Page(*script, *moduleCode);
   std::fwrite(page.data(), 1, page.size(), stdout);
   return std::ferror(stdout) ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-// The page's behaviour, around the WebAssembly module (createDecayModule):
+// The page's behaviour, around the WebAssembly module (loadDecayModule):
 // the focus at start, the buttons, and the live region. The page holds the
 // field texts; the module holds the calculator. A press copies the three
 // texts into the module, runs the pressed control's command there, and
@@ -45,10 +45,9 @@
   }
 
   // The module is made once the fields are on the screen; a press before
-  // then is answered when it is ready. emscripten 3.1.6 hands back the
-  // module itself, later releases a promise of it.
+  // then is answered when it is ready.
   requestAnimationFrame(() => setTimeout(() => {
-    Promise.resolve(createDecayModule()).then((module) => {
+    loadDecayModule().then((module) => {
       calc = module;
       waiting.splice(0).forEach(press);
     });

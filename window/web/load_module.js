@@ -1,0 +1,35 @@
+// Loads the calculator's WebAssembly module, which the page holds as base64
+// text in a template of its own: 100 kB of text in the script itself would
+// take some milliseconds more to parse before the page's first paint.
+// Compiling starts as soon as the script runs, on the browser's own compiler
+// threads, while the page paints; the module is made from the compiled code
+// when the page asks for it (loadDecayModule).
+'use strict';
+const decayModuleCompiled = (() => {
+  const code = document.getElementById('decay-module-code').content.textContent;
+  // The browser's own decoder where it has one: a loop over atob's text
+  // takes some milliseconds.
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    return WebAssembly.compile(Uint8Array.fromBase64(code));
+  }
+  const text = atob(code);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return WebAssembly.compile(bytes);
+})();
+
+// A promise of the module, with its calls (see form1_page.js).
+function loadDecayModule() {
+  return new Promise((resolve, reject) => {
+    const module = {
+      instantiateWasm(imports, receiveInstance) {
+        decayModuleCompiled.then((compiled) => WebAssembly.instantiate(compiled, imports))
+            .then((instance) => receiveInstance(instance), reject);
+        return {};
+      },
+      onRuntimeInitialized: () => resolve(module),
+      onAbort: reject,
+    };
+    createDecayModule(module);
+  });
+}
