@@ -60,6 +60,7 @@ TEST(Form1LayoutTest, IdsNameTheControlAndItsRow) {
 
 TEST(Form1LayoutTest, FocusRunsOverTheFieldsThenTheButtonsAndStartsSelectingTheAmount) {
   std::vector<std::string_view> order;
+  order.reserve(kFocusOrder.size());
   for (const Control* control : kFocusOrder) order.push_back(control->id);
   EXPECT_EQ(order, (std::vector<std::string_view>{"Text1_0", "Text1_1", "Text1_2", "Command1",
                                                   "Command2"}));

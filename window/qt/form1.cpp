@@ -117,6 +117,7 @@ QWidget* Form1::WidgetFor(const form1::Control& control) const {
 
 std::vector<QWidget*> Form1::FocusOrder() const {
   std::vector<QWidget*> order;
+  order.reserve(form1::kFocusOrder.size());
   for (const form1::Control* control : form1::kFocusOrder) order.push_back(WidgetFor(*control));
   return order;
 }
