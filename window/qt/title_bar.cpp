@@ -9,9 +9,11 @@
 #include <QToolButton>
 #include <QWindow>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "form1_layout.h"
+#include "qt_utf8.h"
 
 namespace decay {
 
@@ -22,8 +24,8 @@ static_assert(!form1::kFrame.maximizeButton, "the bar has no maximise button");
 // The global through which a compositor offers to draw windows' frames.
 constexpr char kDecorationManager[] = "zxdg_decoration_manager_v1";
 
-constexpr char kMinimiseName[] = "最小化";
-constexpr char kCloseName[] = "閉じる";
+constexpr std::string_view kMinimiseName = "最小化";
+constexpr std::string_view kCloseName = "閉じる";
 
 // The buttons' size and their room at the bar's right end, in pixels, as
 // small as Windows' own caption buttons.
@@ -53,9 +55,7 @@ bool CompositorOffersDecorations() {
   return offered || !answered;
 }
 
-QString ToQString(const char* text) { return QString::fromUtf8(text); }
-
-QToolButton* MakeButton(QWidget* bar, QStyle::StandardPixmap icon, const char* name) {
+QToolButton* MakeButton(QWidget* bar, QStyle::StandardPixmap icon, std::string_view name) {
   auto* button = new QToolButton(bar);
   button->setIcon(bar->style()->standardIcon(icon, nullptr, button));
   button->setAutoRaise(true);
