@@ -23,6 +23,8 @@ namespace decay {
 bool DrawsOwnTitleBar();
 
 class TitleBar final : public QWidget {
+  Q_OBJECT
+
  public:
   // The bar's height in device-independent pixels.
   static constexpr int kHeight = 24;
