@@ -123,8 +123,9 @@ check "the window: the client area and the title bar above it" "$window_size" \
   "$(head -1 <<<"$layout")"
 check "window on screen: the client area and the program's own title bar, no border" \
   "$window_size" "${frame_width}x${frame_height}"
-check "the client area lies below the title bar" "0 $title_bar_height" \
-  "$((client_x - frame_x)) $((client_y - frame_y))"
+check "the client area lies below the title bar: the amount field's place" \
+  "$DECAY_TEXT1_0_X,$((DECAY_TEXT1_0_Y + title_bar_height)),$DECAY_TEXT1_0_WIDTH,$DECAY_TEXT1_0_HEIGHT" \
+  "$(awk -F'|' -v name="$DECAY_LABEL1_0_TEXT" '$1 == "text" && $2 == name {print $3}' <<<"$layout")"
 check "the title bar's buttons: minimise and close, with no maximise" "最小化 閉じる" \
   "$(cut -d'|' -f1 <<<"$bar_buttons" | xargs)"
 check "opening texts" "100|5730|5730" "$(fields)"
