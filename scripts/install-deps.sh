@@ -23,6 +23,9 @@ packages_for() {
            fonts-ipafont-gothic libfast-float-dev
       # Qt's window-system interface, for the window's size on Wayland.
       echo qt6-base-private-dev
+      # libwayland's client, to ask a Wayland compositor whether it draws
+      # the window's frame.
+      echo libwayland-dev
       # The manual page's converter.
       echo scdoc ;;
     e2e)

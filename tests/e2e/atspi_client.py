@@ -14,6 +14,8 @@ Usage (with /usr/bin/python3, inside the D-Bus session of the bus):
                                        them through a notification
   atspi_client.py layout               prints the window's size, then each child's
                                        role, name and place in the window
+  atspi_client.py title-bar            prints the name and place in the window of each
+                                       button of the title bar the program draws itself
   atspi_client.py check                checks roles, names, relations and states,
                                        presses both buttons through their Actions,
                                        reads the answers through Text, and listens
@@ -231,6 +233,12 @@ def main(argv):
                 continue  # no place of its own
             box = child.get_extents(Atspi.CoordType.WINDOW)
             print(f"{child.get_role_name()}|{child.get_name()}|{box.x},{box.y},{box.width},{box.height}")
+        return 0
+    if command == "title-bar":
+        for child in children(frame()):
+            for item in children(child, Atspi.Role.PUSH_BUTTON):
+                box = item.get_extents(Atspi.CoordType.WINDOW)
+                print(f"{item.get_name()}|{box.x},{box.y},{box.width},{box.height}")
         return 0
     if command == "press":
         press(button(frame(), argv[2]))

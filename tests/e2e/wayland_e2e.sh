@@ -2,8 +2,9 @@
 # Drives the program on native Wayland as a person would: weston runs on a
 # private X server, xdotool clicks and types into weston's window, and the
 # fields are read back through the accessibility bus. Checks the window's
-# size, the commands, weston's maximise shortcut, the title bar's buttons, a
-# drag on the window's edge, and closing.
+# size, the commands, weston's maximise shortcut, the title bar that the
+# program draws itself (weston draws none), a drag on the window's edge, and
+# closing.
 # Usage: wayland_e2e.sh PATH-TO-PROGRAM
 # With DECAY_SCREENSHOTS=DIR the compositor's screenshots are kept there.
 set -euo pipefail
@@ -56,6 +57,9 @@ fields() { echo "$(atspi text 0)|$(atspi text 1)|$(atspi text 2)"; }
 # object's number up to libwayland 1.22, "#" from 1.23 on.
 requests() { grep -o -- "-> xdg_toplevel[@#][0-9]*\.$1[^)]*)" "$client_log" | sed 's/^[^.]*\.//'; }
 sent() { requests "$1" | grep -c . || true; }
+# The pointer's button presses and releases that reached the client.
+buttons_received() { grep -c "wl_pointer[@#][0-9]*\.button(" "$client_log" || true; }
+received_more_than() { [ "$(buttons_received)" -gt "$1" ]; }
 frame_is() { [ "$(window_frame)" = "$1" ]; }
 window_shown() { [ -n "$(window_frame)" ]; }
 window_hidden() { [ -z "$(window_frame)" ]; }
@@ -85,37 +89,49 @@ resize_ended() {  # the compositor has answered the last resize request
        END { exit !ended }' "$client_log"
 }
 
+# The program's title bar, in the window's grey above the client area.
+title_bar_height=24
 # Where weston put the window (it chooses), and the points to click in it.
 measure_window() {
   read -r frame_width frame_height frame_x frame_y <<<"$(window_frame | tr 'x+' '  ')"
-  # Qt draws the title bar and a border itself: 3 pixels on the left, right
-  # and bottom; the client area lies below the title bar.
+  # The client area lies below the title bar, and a frame that Qt drew
+  # itself (as it did before the program drew its own) had a border of 3
+  # pixels on the left, right and bottom.
   border=$(((frame_width - 408) / 2))
   client_x=$((frame_x + border))
   client_y=$((frame_y + frame_height - 153 - border))
-  # The title bar's buttons, from the right: close, maximise, minimise.
-  title_y=$((frame_y + 15))
-  close_x=$((frame_x + frame_width - 17))
+  title_y=$((frame_y + title_bar_height / 2))
+  # Where Qt's own title bar had its maximise button.
   maximise_x=$((frame_x + frame_width - 40))
-  minimise_x=$((frame_x + frame_width - 63))
+  # The program's buttons, where the accessibility bus places them.
+  bar_buttons=$(atspi title-bar)
+  local name
+  while IFS='|,' read -r name x y width height; do
+    case $name in
+      最小化) minimise_x=$((frame_x + x + width / 2)) ;;
+      閉じる) close_x=$((frame_x + x + width / 2)) ;;
+    esac
+  done <<<"$bar_buttons"
 }
 start_program
 measure_window
 click() { xdotool mousemove "$1" "$2" click 1; }
 
 layout=$(atspi layout)
-check "client area" 408x153 "$(head -1 <<<"$layout")"
-check "window on screen: the client area with Qt's title bar and border" 414x186 \
-  "${frame_width}x${frame_height}"
+window_size=408x$((153 + title_bar_height))
+check "the window: the client area and the title bar above it" "$window_size" \
+  "$(head -1 <<<"$layout")"
+check "window on screen: the client area and the program's own title bar, no border" \
+  "$window_size" "${frame_width}x${frame_height}"
+check "the client area lies below the title bar: the amount field's place" \
+  "$DECAY_TEXT1_0_X,$((DECAY_TEXT1_0_Y + title_bar_height)),$DECAY_TEXT1_0_WIDTH,$DECAY_TEXT1_0_HEIGHT" \
+  "$(awk -F'|' -v name="$DECAY_LABEL1_0_TEXT" '$1 == "text" && $2 == name {print $3}' <<<"$layout")"
+check "the title bar's buttons: minimise and close, with no maximise" "最小化 閉じる" \
+  "$(cut -d'|' -f1 <<<"$bar_buttons" | xargs)"
 check "opening texts" "100|5730|5730" "$(fields)"
-# Qt 6.4 asks for the client area's size, Qt 6.8 for the whole frame's (its
-# title bar included, after first asking for the client area's).
-limits=$(limits_in_force)
-fixed="$frame_width, $frame_height"
-[ "$limits" = "set_min_size(408, 153) set_max_size(408, 153)" ] && fixed="408, 153"
-fixed_limits="set_min_size($fixed) set_max_size($fixed)"
-check "fixed size asked of the compositor, as the client area or the whole frame" \
-  "$fixed_limits" "$limits"
+fixed_limits="set_min_size(${window_size/x/, }) set_max_size(${window_size/x/, })"
+check "fixed size asked of the compositor, title bar included" "$fixed_limits" \
+  "$(limits_in_force)"
 check "the app id names the desktop file" 'set_app_id("org.decaycalc.DecayCalc")' \
   "$(requests set_app_id | tail -1)"
 screenshot opening >/dev/null
@@ -138,43 +154,55 @@ check "maximised: the controls keep their size and place" "$(tail -n +2 <<<"$lay
 check "maximised: the fields keep their texts" "50|5730|5730" "$(fields)"
 xdotool key super+shift+m
 eventually frame_is "${frame_width}x${frame_height}+${frame_x}+${frame_y}" || true
-check "restored: the window is its fixed size again" 408x153 "$(atspi layout | sed -n 1p)"
+check "restored: the window is its fixed size again" "$window_size" "$(atspi layout | sed -n 1p)"
 eventually limits_are "$fixed_limits" || true
 check "restored: the fixed size is in force again" "$fixed_limits" "$(limits_in_force)"
 
-# The title bar's maximise button changes nothing, and a drag on the window's
-# corner resizes nothing after it; both again and again, since the fixed size
-# must be in force again before the drag begins.
+# A click where Qt's title bar had its maximise button, and a double-click on
+# the title, only begin a move (the press is the start of a drag); nothing on
+# the title bar asks to be maximised. A drag on the window's corner resizes
+# nothing: nothing in the window begins a resize. Each again and again.
 frame="${frame_width}x${frame_height}+${frame_x}+${frame_y}"
 for round in 1 2 3; do
   failed_before=$failures
-  withdrawn=$(sent unset_maximized)
+  moves=$(sent move)
   click "$maximise_x" "$title_y"
-  eventually sent_more_than unset_maximized "$withdrawn" || true
-  check "round $round: the maximise button's request is withdrawn" $((withdrawn + 1)) \
-    "$(sent unset_maximized)"
+  eventually sent_more_than move "$moves" || true
+  check "round $round: a click where Qt had its maximise button begins a move" \
+    $((moves + 1)) "$(sent move)"
+  moves=$(sent move)
+  xdotool mousemove $((frame_x + frame_width / 3)) "$title_y" click --repeat 2 --delay 80 1
+  eventually sent_more_than move "$moves" || true
+  check "round $round: a double-click on the title begins a move" yes \
+    "$(yes_if sent_more_than move "$moves")"
+  check "round $round: nothing on the title bar asks to maximise" 0 "$(sent set_maximized)"
   eventually frame_is "$frame" || true
-  check "round $round: the maximise button leaves the window as it was" "$frame" "$(window_frame)"
-  eventually limits_are "$fixed_limits" || true
-  check "round $round: after the maximise button the fixed size is in force" "$fixed_limits" \
-    "$(limits_in_force)"
+  check "round $round: the title bar leaves the window as it was" "$frame" "$(window_frame)"
+  received=$(buttons_received)
   resizes=$(sent resize)
   xdotool mousemove $((frame_x + frame_width - 2)) $((frame_y + frame_height - 2)) mousedown 1
   xdotool mousemove $((frame_x + frame_width + 60)) $((frame_y + frame_height + 60))
   xdotool mousemove $((frame_x + frame_width + 120)) $((frame_y + frame_height + 120)) mouseup 1
-  eventually sent_more_than resize "$resizes" || true
-  check "round $round: the corner drag began a resize" $((resizes + 1)) "$(sent resize)"
-  eventually resize_ended || true
-  check "round $round: weston ended the resize" yes "$(yes_if resize_ended)"
-  eventually frame_is "$frame" || true
+  eventually received_more_than $((received + 1)) || true
+  check "round $round: the corner drag reached the window" $((received + 2)) "$(buttons_received)"
+  check "round $round: the corner drag asks for no resize" "$resizes" "$(sent resize)"
   check "round $round: after the corner drag the window is as it was" "$frame" "$(window_frame)"
-  check "round $round: after the corner drag the client area is 408 x 153" 408x153 \
+  check "round $round: after the corner drag the window is its fixed size" "$window_size" \
     "$(atspi layout | sed -n 1p)"
   [ "$failures" -eq "$failed_before" ] || break
 done
 screenshot after-edge-drag >/dev/null
-check "running after the maximise button and the drags" running "$(running)"
-check "the maximise button and the drags leave the fields" "50|5730|5730" "$(fields)"
+check "running after the title bar and the drags" running "$(running)"
+check "the title bar and the drags leave the fields" "50|5730|5730" "$(fields)"
+
+# Dragging the title bar moves the window.
+xdotool mousemove $((frame_x + frame_width / 2)) "$title_y" mousedown 1
+xdotool mousemove $((frame_x + frame_width / 2 + 40)) $((title_y + 30))
+xdotool mousemove $((frame_x + frame_width / 2 + 80)) $((title_y + 60)) mouseup 1
+moved="${frame_width}x${frame_height}+$((frame_x + 80))+$((frame_y + 60))"
+eventually frame_is "$moved" || true
+check "dragging the title bar moves the window" "$moved" "$(window_frame)"
+measure_window
 
 # Apart from libwayland's log of the protocol, whose lines begin with their
 # time in brackets, the program says nothing: in particular not that the
@@ -182,7 +210,7 @@ check "the maximise button and the drags leave the fields" "50|5730|5730" "$(fie
 # Wayland plugin the program does not know, or where that stopped working).
 check "the program says nothing on stderr" "" "$(grep -v '^\[' "$client_log" || true)"
 
-# The close button ends the program at once, with status 0.
+# The title bar's close button ends the program at once, with status 0.
 click "$close_x" "$title_y"
 check_ended "closed" "$app"
 
@@ -193,8 +221,10 @@ click $((client_x + DECAY_TEXT1_1_CX)) $((client_y + DECAY_TEXT1_1_CY))
 xdotool key ctrl+a && xdotool type --delay 5 8
 eventually field_is 1 8 || true
 check "typed into the half-life field" 8 "$(atspi text 1)"
+minimised=$(sent set_minimized)
 click "$minimise_x" "$title_y"
 eventually window_hidden || true
+check "the minimise button asks to be minimised" $((minimised + 1)) "$(sent set_minimized)"
 check "minimised: the window is off the screen" "" "$(window_frame)"
 check "running after the minimise button" running "$(running)"
 check "minimised: the fields keep their texts" "100|8|5730" "$(fields)"

@@ -11,6 +11,7 @@
 #include "qt_twips.h"
 #include "qt_utf8.h"
 #include "text_box_fields.h"
+#include "title_bar.h"
 #include "wayland_fixed_size.h"
 #include "window_font.h"
 #include "window_icon.h"
@@ -21,7 +22,9 @@ namespace {
 
 // The window's frame from the description's policy: a title bar and system
 // menu, the buttons it names, and a fixed size (Windows' own hint for that).
+// Where the program draws its own title bar, the window has no other frame.
 Qt::WindowFlags FrameFlags(const form1::FramePolicy& frame) {
+  if (DrawsOwnTitleBar()) return Qt::Window | Qt::FramelessWindowHint;
   Qt::WindowFlags flags =
       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
   if (frame.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
@@ -31,27 +34,29 @@ Qt::WindowFlags FrameFlags(const form1::FramePolicy& frame) {
   return flags;
 }
 
-QLineEdit* MakeTextBox(QWidget* parent, const form1::Control& control,
+// Each control at its place in the client area, whose top-left is `origin`
+// in the window.
+QLineEdit* MakeTextBox(QWidget* parent, QPoint origin, const form1::Control& control,
                        const form1::Control& label) {
   auto* textBox = new QLineEdit(ToQString(control.text), parent);
-  textBox->setGeometry(ToQRect(control.bounds));
+  textBox->setGeometry(ToQRect(control.bounds).translated(origin));
   textBox->setMaxLength(std::numeric_limits<int>::max());  // no limit on length
   textBox->setAccessibleName(ToQString(label.text));
   return textBox;
 }
 
-QLabel* MakeLabel(QWidget* parent, const form1::Control& control, QLineEdit* buddy) {
+QLabel* MakeLabel(QWidget* parent, QPoint origin, const form1::Control& control, QLineEdit* buddy) {
   auto* label = new QLabel(ToQString(control.text), parent);
-  label->setGeometry(ToQRect(control.bounds));
+  label->setGeometry(ToQRect(control.bounds).translated(origin));
   label->setAlignment(Qt::AlignCenter);
   label->setTextFormat(Qt::PlainText);
   label->setBuddy(buddy);
   return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const form1::Control& control) {
+QPushButton* MakeButton(QWidget* parent, QPoint origin, const form1::Control& control) {
   auto* button = new PushButton(ToQString(control.text), parent);
-  button->setGeometry(ToQRect(control.bounds));
+  button->setGeometry(ToQRect(control.bounds).translated(origin));
   // Enter in a field runs nothing: neither button is a default button, nor
   // auto-default (PushButton answers Enter itself).
   button->setAutoDefault(false);
@@ -67,20 +72,22 @@ Form1::Form1(QWidget* parent) : QWidget(parent, FrameFlags(form1::kFrame)) {
   setWindowIcon(WindowIcon());
   setFont(WindowFont());
   static_assert(!form1::kFrame.resizable, "the window is sized once, here");
-  setFixedSize(ToQSize(form1::kClientSize));
+  const QPoint clientOrigin(0, DrawsOwnTitleBar() ? TitleBar::kHeight : 0);
+  setFixedSize(ToQSize(form1::kClientSize) + QSize(0, clientOrigin.y()));
   KeepFixedSizeOnWayland(this);
   move(ToQPoint(form1::kOpeningPosition));
 
   // Created in the order of keyboard focus: the text boxes, then the labels
   // (which take no focus), then the buttons.
   for (const FieldIndex field : kFields) {
-    text1_[field] = MakeTextBox(this, form1::Text1(field), form1::Label1(field));
+    text1_[field] = MakeTextBox(this, clientOrigin, form1::Text1(field), form1::Label1(field));
   }
   for (const FieldIndex field : kFields) {
-    label1_[field] = MakeLabel(this, form1::Label1(field), text1_[field]);
+    label1_[field] = MakeLabel(this, clientOrigin, form1::Label1(field), text1_[field]);
   }
-  command1_ = MakeButton(this, form1::Command1());
-  command2_ = MakeButton(this, form1::Command2());
+  command1_ = MakeButton(this, clientOrigin, form1::Command1());
+  command2_ = MakeButton(this, clientOrigin, form1::Command2());
+  if (DrawsOwnTitleBar()) new TitleBar(this);
 
   QWidget* previous = nullptr;
   for (QWidget* next : FocusOrder()) {

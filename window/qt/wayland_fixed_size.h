@@ -6,11 +6,13 @@
 // The window tells the compositor that its minimum and maximum sizes are
 // equal, which compositors that respect size limits take to mean "cannot be
 // resized or maximised". Others maximise it anyway (weston's Super+Shift+M, or
-// the maximise button of the title bar Qt draws itself, which ignores the
-// window's flags). A maximised configure demands exactly the size it names,
-// and Qt bounds the window by its maximum size before answering, so a window
-// whose maximum is its fixed size answers with the wrong size and the
-// compositor ends the connection: the program dies and the fields are lost.
+// the maximise button of a title bar that Qt draws itself, which ignores the
+// window's flags; where the compositor offers no frame the program draws its
+// own title bar instead, which has none: title_bar.h). A maximised configure
+// demands exactly the size it names, and Qt bounds the window by its maximum
+// size before answering, so a window whose maximum is its fixed size answers
+// with the wrong size and the compositor ends the connection: the program dies
+// and the fields are lost.
 // Raising the maximum when the state change arrives is too late, since Qt has
 // sized, acknowledged and committed the configure by then.
 //
@@ -25,8 +27,9 @@
 //   (its controls stay where they are; nothing stretches), puts the fixed size
 //   back when the window is restored and commits it at once (size limits take
 //   effect with the surface's next commit, and until then a drag on the
-//   window's edge would resize it), and undoes a maximise that the window's
-//   own title bar asked for, so that button changes nothing.
+//   window's edge would resize it), and undoes a maximise that a title bar of
+//   Qt's asked for (where a compositor offers to draw the frame and yet leaves
+//   it to Qt), so that button changes nothing.
 // What it does not: place the window (a Wayland client cannot choose where
 // it opens), or change anything on X11. Which display the program opens is
 // decided in qt_session.h.

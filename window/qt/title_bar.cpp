@@ -1,0 +1,115 @@
+#include "title_bar.h"
+
+#include <wayland-client.h>
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QWindow>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "form1_layout.h"
+#include "qt_utf8.h"
+
+namespace decay {
+
+namespace {
+
+static_assert(!form1::kFrame.maximizeButton, "the bar has no maximise button");
+
+// The global through which a compositor offers to draw windows' frames.
+constexpr char kDecorationManager[] = "zxdg_decoration_manager_v1";
+
+constexpr std::string_view kMinimiseName = "最小化";
+constexpr std::string_view kCloseName = "閉じる";
+
+// The buttons' size and the room between them, in pixels: about those of
+// Windows' classic caption buttons.
+constexpr QSize kButtonSize{16, 16};
+constexpr int kButtonGap = 2;
+constexpr int kTitleIndent = 6;
+
+void NoteGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface,
+                uint32_t /*version*/) {
+  if (std::strcmp(interface, kDecorationManager) == 0) *static_cast<bool*>(data) = true;
+}
+void IgnoreGlobalRemoved(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+
+// Asks the compositor of WAYLAND_DISPLAY on a short connection of its own
+// (one round trip, a tenth of a millisecond on weston): Qt's own connection is
+// not public before Qt 6.5. Where it cannot be asked, Qt's title bar stays.
+bool CompositorOffersDecorations() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return true;
+  bool offered = false;
+  static constexpr wl_registry_listener kListener{NoteGlobal, IgnoreGlobalRemoved};
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kListener, &offered);
+  const bool answered = wl_display_roundtrip(display) >= 0;
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return offered || !answered;
+}
+
+QToolButton* MakeButton(QWidget* bar, QStyle::StandardPixmap icon, std::string_view name) {
+  auto* button = new QToolButton(bar);
+  button->setIcon(bar->style()->standardIcon(icon, nullptr, button));
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAccessibleName(ToQString(name));
+  button->resize(kButtonSize);
+  return button;
+}
+
+}  // namespace
+
+bool DrawsOwnTitleBar() {
+  static const bool own = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                          !CompositorOffersDecorations();
+  return own;
+}
+
+TitleBar::TitleBar(QWidget* window) : QWidget(window) {
+  setGeometry(0, 0, window->width(), kHeight);
+  // Left to right, as a screen reader reads them: minimise, then close.
+  std::vector<QToolButton*> buttons;
+  if (form1::kFrame.minimizeButton) {
+    buttons.push_back(MakeButton(this, QStyle::SP_TitleBarMinButton, kMinimiseName));
+    connect(buttons.back(), &QToolButton::clicked, window, &QWidget::showMinimized);
+  }
+  if (form1::kFrame.closeButton) {
+    buttons.push_back(MakeButton(this, QStyle::SP_TitleBarCloseButton, kCloseName));
+    // As the compositor's close would: the window's close event decides.
+    connect(buttons.back(), &QToolButton::clicked, window, &QWidget::close);
+  }
+  int right = width();
+  for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+    right -= kButtonGap + (*button)->width();
+    (*button)->move(right, (kHeight - (*button)->height()) / 2);
+  }
+}
+
+void TitleBar::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  // From the bar's left end to its buttons.
+  const int end = children().isEmpty() ? width() : childrenRect().left();
+  const QRect room(kTitleIndent, 0, end - 2 * kTitleIndent, kHeight);
+  const QString title =
+      fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, room.width());
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+}
+
+// Not a press again, as QWidget would take it, and no maximise.
+void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace decay

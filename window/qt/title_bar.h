@@ -1,0 +1,42 @@
+#pragma once
+
+// The title bar the program draws itself on native Wayland where the
+// compositor draws no frame (weston, GNOME's mutter: no xdg-decoration
+// manager). There Qt would draw its own title bar, whose maximise button
+// ignores the window's flags and asks the compositor to maximise the
+// fixed-size window; this one has only the buttons of the window's frame
+// policy, so nothing on it can maximise the window.
+//
+// What it does: shows the window's title and the frame's minimise and close
+// buttons (which take no keyboard focus, so the window's focus order stays
+// its own), moves the window when dragged, and does nothing on a double-click.
+// What it does not: resize (the window has a fixed size) or show a system
+// menu. Where the compositor draws the frame (KWin, sway), on X11 and
+// elsewhere, the program draws no bar and nothing changes.
+
+#include <QWidget>
+
+namespace decay {
+
+// True when the program runs on native Wayland and the compositor offers no
+// server-side decorations. Decided once, before the first window is shown.
+bool DrawsOwnTitleBar();
+
+class TitleBar final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The bar's height in device-independent pixels.
+  static constexpr int kHeight = 24;
+
+  // A bar across the top of the top-level window `window`, with the buttons
+  // that the window's frame policy names.
+  explicit TitleBar(QWidget* window);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace decay
