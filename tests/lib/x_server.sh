@@ -27,19 +27,27 @@ start_xvfb() {
 
 # start_openbox CACHE-DIR [LAUNCHER...]: starts openbox on DISPLAY, with its
 # log in CACHE-DIR rather than the home folder, and returns once it manages
-# the screen; sets openbox_pid.
+# the screen; sets openbox_pid. Where openbox ends or does not claim the
+# screen in time, what it printed goes to stderr.
 start_openbox() {
   local cache=$1
   shift
-  XDG_CACHE_HOME=$cache "$@" openbox --sm-disable </dev/null >/dev/null 2>&1 &
+  mkdir -p "$cache"
+  XDG_CACHE_HOME=$cache "$@" openbox --sm-disable </dev/null >"$cache/openbox-output" 2>&1 &
   openbox_pid=$!
   # The window manager is ready once it has claimed the EWMH check window.
-  if ! wait_until 30 window_manager_ready; then
-    kill "$openbox_pid" 2>/dev/null || true
-    echo "openbox did not start" >&2
+  if ! wait_until 60 window_manager_ready_or_gone || ! window_manager_ready; then
+    if process_ended "$openbox_pid"; then
+      echo "openbox ended before it managed the screen:" >&2
+    else
+      echo "openbox did not manage the screen within 60 s:" >&2
+      kill "$openbox_pid" 2>/dev/null || true
+    fi
+    sed 's/^/  openbox: /' "$cache/openbox-output" >&2
     return 1
   fi
 }
+window_manager_ready_or_gone() { window_manager_ready || process_ended "$openbox_pid"; }
 window_manager_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
