@@ -6,13 +6,13 @@
 // the end of the body, so that the fields are painted before it runs; the
 // WebAssembly module, as base64 text, goes in an inert template before it
 // (the browser reads a template's text faster than a script's, and runs or
-// shows nothing of it). The page's
-// Content-Security-Policy is added after, from the finished script and style
-// (add_content_security_policy.js).
+// shows nothing of it). The page's Content-Security-Policy is added after,
+// from the finished script and style (add_content_security_policy.js).
 //
 //   form1_page SCRIPT-FILE [MODULE-BASE64-FILE] > page.html
-// Exits 2 on any other command line, 1 when a file cannot be read or would
-// end its element early.
+// Exits 2 on any other command line, 1 when a file cannot be read, or holds
+// what would end its element early (a script with "</script", a module's
+// text with anything but base64).
 
 #include <algorithm>
 #include <cstdio>
@@ -175,9 +175,9 @@ std::string Page(std::string_view script, std::string_view moduleCode) {
 
 namespace {
 
-// The whole of a file, or nullopt (with the reason on stderr) when it
-// cannot be read or holds what would end the page's markup early: a script
-// that holds "</script", or base64 text that holds anything but base64.
+// Each: the whole of a file, or nullopt (with the reason on stderr) when it
+// cannot be read or, for the script and the module's text, holds what would
+// end its element early.
 std::optional<std::string> FileText(const char* path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
