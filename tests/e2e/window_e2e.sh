@@ -38,7 +38,7 @@ trap 'stop_x_session; rm -rf "$shots"' EXIT
 # without a word on stderr.
 env -u LANG LC_ALL=C "$program" 2>"$shots/c-locale.log" &
 quiet=$!
-timeout 60 xdotool search --sync --limit 1 --name '年代測定支援ソフト' >/dev/null 2>&1 || true
+timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)" >/dev/null 2>&1 || true
 kill "$quiet" && wait "$quiet" || true
 check "starts quietly in the C locale" "" "$(cat "$shots/c-locale.log")"
 
@@ -98,13 +98,19 @@ menu_offset() {  # menu_offset WINDOW X Y
   echo "$((menu_x - pointer_x))"
 }
 
+# open_window PID: sets window to the program's window once it is on the
+# screen and holds the keyboard focus; the program is stopped with the session.
+open_window() {
+  x_session_pids=("$1" "${x_session_pids[@]}")
+  window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  wait_until 10 window_has_focus "$window" || true
+}
+
 # Without options: where the window opens, and what it shows.
 "$program" 2>/dev/null &
 plain=$!
-x_session_pids=("$plain" "${x_session_pids[@]}")
-window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
-xdotool windowactivate --sync "$window" 2>/dev/null
-wait_until 10 window_has_focus "$window" || true
+open_window "$plain"
 check_soon "the outer frame opens at its place" "$DECAY_OPENING_X,$DECAY_OPENING_Y" \
   frame_origin "$window"
 # Qt's own Japanese texts (the fields' context menu and the like): the
@@ -119,10 +125,7 @@ check_ended "without options, closed" "$plain"
 # What is typed first replaces the top field's text: it starts selected.
 "$program" 2>/dev/null &
 typed=$!
-x_session_pids=("$typed" "${x_session_pids[@]}")
-window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
-xdotool windowactivate --sync "$window" 2>/dev/null
-wait_until 10 window_has_focus "$window" || true
+open_window "$typed"
 xdotool type --delay 5 25
 check "typing at start replaces the amount" 25 "$(copy_focused)"
 wmctrl -i -c "$window"
@@ -132,10 +135,7 @@ check_ended "typed into, closed" "$typed"
 stderr_log=$(mktemp)
 "$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &
 app=$!
-x_session_pids=("$app" "${x_session_pids[@]}")
-window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
-xdotool windowactivate --sync "$window" 2>/dev/null
-wait_until 10 window_has_focus "$window" || true
+open_window "$app"
 check "title" "$DECAY_TITLE" "$(xdotool getwindowname "$window")"
 
 # The client area's points, in pixels from its top-left corner. The program

@@ -36,7 +36,8 @@ start_openbox() {
   XDG_CACHE_HOME=$cache "$@" openbox --sm-disable </dev/null >"$cache/openbox-output" 2>&1 &
   openbox_pid=$!
   # The window manager is ready once it has claimed the EWMH check window.
-  if ! wait_until 60 window_manager_ready_or_gone || ! window_manager_ready; then
+  wait_until 60 window_manager_ready_or_gone || true
+  if ! window_manager_ready; then
     if process_ended "$openbox_pid"; then
       echo "openbox ended before it managed the screen:" >&2
     else
