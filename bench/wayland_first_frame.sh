@@ -7,7 +7,7 @@ build=$(realpath "$1")
 runs=${2:-31}
 here=$(dirname "$0")
 source "$here/../tests/lib/x_session.sh"
-source "$here/../tests/e2e/weston_session.sh"
+source "$here/../tests/lib/weston_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_weston_session
 unset QT_QPA_PLATFORM

@@ -7,7 +7,7 @@
 # Usage: accessibility_e2e.sh PATH-TO-PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/accessibility_bus.sh"
+source "$here/../lib/accessibility_bus.sh"
 in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8

@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
-source "$here/bare_start.sh"
+source "$here/../lib/bare_start.sh"
 scratch=$(mktemp -d)
 trap 'end_bare_leftovers; rm -rf "$scratch"' EXIT
 

@@ -8,7 +8,7 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
 source "$here/../lib/x_session.sh"
-source "$here/bare_start.sh"
+source "$here/../lib/bare_start.sh"
 scratch=$(mktemp -d)
 bus_pid=""
 stop_all() {

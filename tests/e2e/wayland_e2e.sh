@@ -9,13 +9,13 @@
 # With DECAY_SCREENSHOTS=DIR the compositor's screenshots are kept there.
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/accessibility_bus.sh"
+source "$here/../lib/accessibility_bus.sh"
 in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 program=$(realpath "$1")
 source "$here/../lib/x_session.sh"
-source "$here/weston_session.sh"
+source "$here/../lib/weston_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_weston_session
 start_accessibility_bus
