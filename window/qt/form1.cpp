@@ -15,6 +15,7 @@
 #include "wayland_fixed_size.h"
 #include "window_font.h"
 #include "window_icon.h"
+#include "word_moves.h"
 
 namespace decay {
 
@@ -42,6 +43,7 @@ QLineEdit* MakeTextBox(QWidget* parent, QPoint origin, const form1::Control& con
   textBox->setGeometry(ToQRect(control.bounds).translated(origin));
   textBox->setMaxLength(std::numeric_limits<int>::max());  // no limit on length
   textBox->setAccessibleName(ToQString(label.text));
+  UseFieldWordMoves(textBox);
   return textBox;
 }
 

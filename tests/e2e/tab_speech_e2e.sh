@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# What the screen reader Orca says on Tab, from its debug log: each field is
+# spoken once, its label and role and then its whole value ("半減期 text." /
+# "5730 selected."), with nothing said of a selection that the field losing
+# the focus gives up. Qt's own warnings on stderr while Orca runs are kept,
+# but not the one it prints for an event name it does not know
+# ("Subscription string not handled"), which the program filters out.
+# Usage: tab_speech_e2e.sh PATH-TO-PROGRAM
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../lib/accessibility_bus.sh"
+in_private_dbus_session "$0" "$@"
+# xdotool matches the Japanese title only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
+program=$(realpath "$1")
+source "$here/../lib/x_session.sh"
+start_x_session 1024x768 --no-window-manager
+start_accessibility_bus
+scratch=$(mktemp -d)
+show_orca_log() {
+  [ -f "$scratch/orca.log" ] || return 0
+  echo "What Orca said:"
+  sed -n "s/.*\(SPEECH OUTPUT: .*\)/  \1/p" "$scratch/orca.log"
+  echo "The program's stderr:"
+  sed 's/^/  /' "$scratch/stderr"
+}
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; ${KEEP_SCRATCH:+:} rm -rf "$scratch"; echo "scratch $scratch"' EXIT
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$scratch/stderr" &
+x_session_pids=($! "${x_session_pids[@]}")
+atspi wait
+window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
+xdotool windowfocus --sync "$window"
+
+# Orca, talking to no speech server, writes what it would say to its debug
+# log, line by line only to a terminal: script(1) gives it one.
+orca_log=$scratch/orca.log
+script -q -f -c "SPEECHD_ADDRESS=unix_socket:$scratch/no-speech-server exec orca \
+  -u $scratch/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
+terminal=$!
+x_session_pids=("$terminal" "${x_session_pids[@]}")
+orca_started() { pgrep -P "$terminal" >/dev/null; }
+wait_until 10 orca_started
+# Orca itself is stopped first, so that script(1) sees it end.
+x_session_pids=($(pgrep -P "$terminal") "${x_session_pids[@]}")
+
+mark() { wc -l <"$orca_log"; }
+# The utterances since MARK, one a line.
+utterances_since() {
+  tail -n "+$(($1 + 1))" "$orca_log" |
+    sed -nE "s/.*SPEECH OUTPUT: '(.*)' ?\[?\{.*/\1/p; t; s/.*SPEECH OUTPUT: '(.*)'.*/\1/p"
+}
+said_since() { utterances_since "$1" | tr '\n' ' '; }
+heard() { said_since "$1" | grep -Eq -- "$2"; }
+# The lines of Orca's log that end a turn of its event queue: once one has
+# come after what it says on a key, it has said all it will on that key.
+idle_since() { tail -n "+$(($1 + 1))" "$orca_log" | grep -q "$2"; }
+quoted() { printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g'; }
+
+labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
+from=0
+xdotool windowfocus --sync "$window"
+wait_until 90 heard "$from" "$(title_regex) frame" ||
+  check "Orca names the window when it gets the focus" yes no
+values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
+wait_until 10 heard "$from" "$(quoted "${values[0]}")" || true
+
+# Tab through the fields, round the loop and back to the first: each Tab is
+# heard in full once its value is spoken, and then a ping through the bus
+# and a marker utterance (Orca speaks the character Tab moves to nothing,
+# so a key that says nothing in a field would do; the next Tab serves).
+for index in 1 2 skip skip 0 1; do
+  from=$(mark)
+  xdotool key Tab
+  [ "$index" = skip ] && { wait_until 10 heard "$from" 'button' || true; continue; }
+  label=${labels[$index]} value=$(quoted "${values[$index]}")
+  wait_until 10 heard "$from" "(^| )${value}( selected)?\\.? *$" || true
+  # What Orca says on a Tab arrives at once; a ping through the bus lets
+  # any queued event be spoken before the count.
+  atspi ping >/dev/null
+  said=$(utterances_since "$from")
+  check "Tab to ${label}: Orca's utterances" \
+    "$(printf '%s text.\n%s selected.' "$label" "${values[$index]}" | tr '\n' '|')" \
+    "$(printf '%s' "$said" | tr '\n' '|')"
+done
+
+# Qt 6.8 asks Orca's registry for events it does not know, and says so;
+# that warning alone is filtered, so none shows while Orca runs.
+check "no 'Subscription string not handled' on stderr" 0 \
+  "$(grep -c 'Subscription string not handled' "$scratch/stderr" || true)"
+end_checks
