@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# What the screen reader Orca says on Tab, from its debug log: each field is
-# spoken once, its label and role and then its whole value ("半減期 text." /
+# What a screen reader is told on Tab: first the events on the bus (the focus
+# event of the field reached, and no selection or caret event of either field
+# before it), then what the screen reader Orca says, from its debug log: each
+# field is spoken once, its label and role and then its whole value ("半減期 text." /
 # "5730 selected."), with nothing said of a selection that the field losing
 # the focus gives up. Qt's own warnings on stderr while Orca runs are kept,
 # but not the one it prints for an event name it does not know
@@ -24,7 +26,7 @@ show_orca_log() {
   echo "The program's stderr:"
   sed 's/^/  /' "$scratch/stderr"
 }
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; ${KEEP_SCRATCH:+:} rm -rf "$scratch"; echo "scratch $scratch"' EXIT
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -35,6 +37,11 @@ x_session_pids=($! "${x_session_pids[@]}")
 atspi wait
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowfocus --sync "$window"
+
+# The events of Tab, Tab and Shift+Tab, which leave the focus in the half-life.
+/usr/bin/python3 -B "$here/../lib/atspi_tab_events.py" || failures=$((failures + 1))
+xdotool key shift+Tab
+atspi wait-focus 0
 
 # Orca, talking to no speech server, writes what it would say to its debug
 # log, line by line only to a terminal: script(1) gives it one.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <limits>
 
+#include "focus_selection_events.h"
 #include "form1_accessibility.h"
 #include "form1_layout.h"
 #include "push_button.h"
@@ -44,6 +45,7 @@ QLineEdit* MakeTextBox(QWidget* parent, QPoint origin, const form1::Control& con
   textBox->setMaxLength(std::numeric_limits<int>::max());  // no limit on length
   textBox->setAccessibleName(ToQString(label.text));
   UseFieldWordMoves(textBox);
+  RaiseOnlyFocusOnFocusChange(textBox);
   return textBox;
 }
 
