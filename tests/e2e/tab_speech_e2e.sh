@@ -8,6 +8,7 @@
 # but not the one it prints for an event name it does not know
 # ("Subscription string not handled"), which the program filters out.
 # Usage: tab_speech_e2e.sh PATH-TO-PROGRAM
+# With DECAY_SPEECH=FILE, what Orca said goes into FILE, one utterance a line.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../lib/accessibility_bus.sh"
@@ -19,6 +20,10 @@ source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
 scratch=$(mktemp -d)
+keep_speech() {
+  [ -n "${DECAY_SPEECH:-}" ] && [ -f "$scratch/orca.log" ] || return 0
+  sed -n "s/.*SPEECH OUTPUT: \(.*\)/\1/p" "$scratch/orca.log" >"$DECAY_SPEECH"
+}
 show_orca_log() {
   [ -f "$scratch/orca.log" ] || return 0
   echo "What Orca said:"
@@ -26,7 +31,7 @@ show_orca_log() {
   echo "The program's stderr:"
   sed 's/^/  /' "$scratch/stderr"
 }
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; rm -rf "$scratch"' EXIT
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; keep_speech; stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
