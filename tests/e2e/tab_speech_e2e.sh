@@ -28,10 +28,12 @@ show_orca_log() {
   [ -f "$scratch/orca.log" ] || return 0
   echo "What Orca said:"
   sed -n "s/.*\(SPEECH OUTPUT: .*\)/  \1/p" "$scratch/orca.log"
+  echo "The end of Orca's log:"
+  tail -n 5 "$scratch/orca.log" | sed 's/^/  /' 
   echo "The program's stderr:"
   sed 's/^/  /' "$scratch/stderr"
 }
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; keep_speech; stop_x_session; rm -rf "$scratch"' EXIT
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; keep_speech; end_orca; stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -49,16 +51,37 @@ xdotool key shift+Tab
 atspi wait-focus 0
 
 # Orca, talking to no speech server, writes what it would say to its debug
-# log, line by line only to a terminal: script(1) gives it one.
+# log, line by line only to a terminal: script(1) gives it one. Orca will not
+# start while another Orca of this user runs, such as one that a test before
+# this one has told to end and that is still ending: then it is started again
+# once that one has gone (within 60 s).
 orca_log=$scratch/orca.log
-script -q -f -c "SPEECHD_ADDRESS=unix_socket:$scratch/no-speech-server exec orca \
-  -u $scratch/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
-terminal=$!
-x_session_pids=("$terminal" "${x_session_pids[@]}")
-orca_started() { pgrep -P "$terminal" >/dev/null; }
-wait_until 10 orca_started
-# Orca itself is stopped first, so that script(1) sees it end.
-x_session_pids=($(pgrep -P "$terminal") "${x_session_pids[@]}")
+orca_pid=""
+start_orca() {
+  script -q -f -c "SPEECHD_ADDRESS=unix_socket:$scratch/no-speech-server exec orca \
+    -u $scratch/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
+  terminal=$!
+  x_session_pids=("$terminal" "${x_session_pids[@]}")
+  orca_started() { orca_pid=$(pgrep -P "$terminal" || true); [ -n "$orca_pid" ]; }
+  wait_until 10 orca_started || true
+  # Orca itself is stopped first, so that script(1) sees it end.
+  [ -z "$orca_pid" ] || x_session_pids=("$orca_pid" "${x_session_pids[@]}")
+}
+orca_refused() { grep -q "Another screen reader process is already running" "$orca_log"; }
+orca_answered() { orca_refused || ! kill -0 "$terminal" 2>/dev/null || grep -q "SPEECH OUTPUT" "$orca_log"; }
+other_orca_gone() { ! pgrep -u "$(id -u)" -f '^/usr/bin/python3 /usr/bin/orca' >/dev/null; }
+start_orca
+wait_until 90 orca_answered || true
+if orca_refused; then
+  echo "another Orca of this user runs; waiting for it to end"
+  wait_until 60 other_orca_gone || true
+  start_orca
+fi
+# At the end Orca is waited for (it is not this script's child), so that the
+# next test that starts an Orca does not find this one still ending.
+end_orca() {
+  [ -z "$orca_pid" ] || { kill "$orca_pid" 2>/dev/null || true; wait_until 20 process_ended "$orca_pid" || true; }
+}
 
 mark() { wc -l <"$orca_log"; }
 # The utterances since MARK, one a line.

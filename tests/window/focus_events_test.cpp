@@ -51,7 +51,7 @@ class FocusEventsTest : public QObject {
     }
     form1_ = std::make_unique<Form1>();
     form1_->show();
-    QApplication::setActiveWindow(form1_.get());
+    form1_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1_.get()));
   }
   void cleanup() {
@@ -70,7 +70,7 @@ class FocusEventsTest : public QObject {
     for (const auto& [from, to] : moves) {
       QLineEdit* left = form1_->text1(from);
       QLineEdit* reached = form1_->text1(to);
-      QTRY_VERIFY(left->hasFocus());
+      QVERIFY(QTest::qWaitFor([left] { return left->hasFocus(); }));
       heard.clear();
       QTest::keyClick(left, Qt::Key_Tab, to > from ? Qt::NoModifier : Qt::ShiftModifier);
       QVERIFY(reached->hasFocus());
@@ -86,7 +86,7 @@ class FocusEventsTest : public QObject {
   // Within a field, the selection and the caret are told of as ever.
   void selectionAndCaretInAFieldAreStillRaised() {
     QLineEdit* field = form1_->text1(kAmountField);
-    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
     heard.clear();
     QTest::keyClick(field, Qt::Key_End);
     QVERIFY(Count(QAccessible::TextCaretMoved, field) >= 1);
