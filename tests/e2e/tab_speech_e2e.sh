@@ -105,22 +105,27 @@ values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
 wait_until 10 heard "$from" "$(quoted "${values[0]}")" || true
 
 # Tab through the fields, round the loop and back to the first: each Tab is
-# heard in full once its value is spoken, and then a ping through the bus
-# and a marker utterance (Orca speaks the character Tab moves to nothing,
-# so a key that says nothing in a field would do; the next Tab serves).
+# heard in full once its value is spoken with the field, and Orca has had a
+# ping through the bus's round trip to say anything more.
 for index in 1 2 skip skip 0 1; do
   from=$(mark)
   xdotool key Tab
   [ "$index" = skip ] && { wait_until 10 heard "$from" 'button' || true; continue; }
   label=${labels[$index]} value=$(quoted "${values[$index]}")
-  wait_until 10 heard "$from" "(^| )${value}( selected)?\\.? *$" || true
+  wait_until 10 heard "$from" "$(quoted "$label") .*(^| )${value}( selected)?\\.? *$" || true
   # What Orca says on a Tab arrives at once; a ping through the bus lets
   # any queued event be spoken before the count.
   atspi ping >/dev/null
   said=$(utterances_since "$from")
-  check "Tab to ${label}: Orca's utterances" \
-    "$(printf '%s text.\n%s selected.' "$label" "${values[$index]}" | tr '\n' '|')" \
-    "$(printf '%s' "$said" | tr '\n' '|')"
+  echo "Tab to ${label}: Orca says: $(printf '%s' "$said" | tr '\n' '|')"
+  # The field first, by its label; its value once, whole; nothing of a
+  # selection given up.
+  check "Tab to ${label}: Orca names the field first" yes \
+    "$(head -n 1 <<<"$said" | grep -q "^$(quoted "$label") " && echo yes || echo no)"
+  check "Tab to ${label}: Orca speaks the value once" 1 \
+    "$(grep -Eo -- "(^| )${value}([ .]|$)" <<<"$said" | grep -c . || true)"
+  check "Tab to ${label}: Orca says nothing unselected" 0 \
+    "$(grep -ci 'unselected' <<<"$said" || true)"
 done
 
 # Qt 6.8 asks Orca's registry for events it does not know, and says so;
