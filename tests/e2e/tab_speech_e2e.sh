@@ -118,10 +118,13 @@ for index in 1 2 skip skip 0 1; do
   atspi ping >/dev/null
   said=$(utterances_since "$from")
   echo "Tab to ${label}: Orca says: $(printf '%s' "$said" | tr '\n' '|')"
-  # The field first, by its label; its value once, whole; nothing of a
-  # selection given up.
-  check "Tab to ${label}: Orca names the field first" yes \
-    "$(head -n 1 <<<"$said" | grep -q "^$(quoted "$label") " && echo yes || echo no)"
+  # The field first, by its label (after the key's name, which Orca 48
+  # echoes); its value once, whole; nothing of a selection given up.
+  first_label=$(grep -n -m 1 "^$(quoted "$label") " <<<"$said" | cut -d: -f1)
+  first_value=$(grep -En -m 1 -- "(^| )${value}([ .]|$)" <<<"$said" | cut -d: -f1)
+  check "Tab to ${label}: Orca names the field before its value" yes \
+    "$([ -n "$first_label" ] && [ -n "$first_value" ] && [ "$first_label" -lt "$first_value" ] &&
+      echo yes || echo no)"
   check "Tab to ${label}: Orca speaks the value once" 1 \
     "$(grep -Eo -- "(^| )${value}([ .]|$)" <<<"$said" | grep -c . || true)"
   check "Tab to ${label}: Orca says nothing unselected" 0 \
