@@ -45,14 +45,13 @@ class FocusEventsTest : public QObject {
     heard.clear();
     QAccessible::setActive(true);
     QAccessible::installUpdateHandler(Listen);
-    if (!QAccessible::isActive()) {
-      QAccessible::installUpdateHandler(nullptr);
-      QSKIP("this platform plugin sends no accessibility events (offscreen before Qt 6.8)");
-    }
     form1_ = std::make_unique<Form1>();
     form1_->show();
     form1_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1_.get()));
+    // A platform plugin without accessibility (offscreen before Qt 6.8)
+    // sends no events at all.
+    if (!QAccessible::isActive()) QSKIP("no accessibility events on this platform plugin");
   }
   void cleanup() {
     form1_.reset();
