@@ -2,9 +2,9 @@
 
 // The word moves of the window's edits by the words a screen reader reads
 // in a field (field_words.h), through the edit's word-break procedure
-// (EM_SETWORDBREAKPROC): Ctrl+Left and Ctrl+Right, with Shift to select, and
-// a double-click's word. The edit's own Ctrl+Delete (to the end of the line)
-// and Ctrl+Backspace stay as Windows has them.
+// (EM_SETWORDBREAKPROC): Ctrl+Left and Ctrl+Right, with Shift to select. The
+// edit's own Ctrl+Delete (to the end of the line) and Ctrl+Backspace stay as
+// Windows has them.
 
 #include <windows.h>
 
