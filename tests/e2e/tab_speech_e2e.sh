@@ -54,7 +54,7 @@ atspi wait-focus 0
 # log, line by line only to a terminal: script(1) gives it one. Orca will not
 # start while another Orca of this user runs, such as one that a test before
 # this one has told to end and that is still ending: then it is started again
-# once that one has gone (within 60 s).
+# once that one has gone (for up to two minutes).
 orca_log=$scratch/orca.log
 orca_pid=""
 start_orca() {
@@ -72,11 +72,14 @@ orca_answered() { orca_refused || ! kill -0 "$terminal" 2>/dev/null || grep -q "
 other_orca_gone() { ! pgrep -u "$(id -u)" -f '^/usr/bin/python3 /usr/bin/orca' >/dev/null; }
 start_orca
 wait_until 90 orca_answered || true
-if orca_refused; then
-  echo "another Orca of this user runs; waiting for it to end"
-  wait_until 60 other_orca_gone || true
+refused_until=$((SECONDS + 120))
+while orca_refused && [ "$SECONDS" -lt "$refused_until" ]; do
+  echo "another Orca of this user runs; waiting for it to end:"
+  pgrep -a -u "$(id -u)" -f '^/usr/bin/python3 /usr/bin/orca' | cut -c1-160 | sed 's/^/  /' || true
+  wait_until 20 other_orca_gone || true
   start_orca
-fi
+  wait_until 90 orca_answered || true
+done
 # At the end Orca is waited for (it is not this script's child), so that the
 # next test that starts an Orca does not find this one still ending.
 end_orca() {
