@@ -25,10 +25,6 @@ QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-constexpr CalcFailure::Kind kFailureKinds[] = {
-    CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow, CalcFailure::Kind::DivisionByZero,
-    CalcFailure::Kind::InvalidArgument};
-
 // Every kind of piece a screen reader asks for, with a name for messages.
 constexpr std::pair<QAccessible::TextBoundaryType, const char*> kBoundaries[] = {
     {QAccessible::CharBoundary, "character"},    {QAccessible::WordBoundary, "word"},
