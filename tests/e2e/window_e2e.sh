@@ -82,20 +82,24 @@ frame_origin() {  # frame_origin WINDOW
 # when its left edge is at the pointer, as in a left-to-right layout; a
 # right-to-left one opens it to the pointer's left. The menu is closed again.
 menu_offset() {  # menu_offset WINDOW X Y
-  local pointer_x menu="" candidate menu_x
+  local pointer_x menu_x
   xdotool mousemove --window "$1" "$2" "$3" click 3
   pointer_x=$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) .*/\1/p')
-  for _ in $(seq 50); do
-    for candidate in $(xdotool search --onlyvisible --class decay-calc 2>/dev/null); do
-      [ "$candidate" != "$1" ] && menu=$candidate
-    done
-    [ -n "$menu" ] && break
-    sleep 0.05
-  done
-  [ -n "$menu" ] || { echo "no menu"; return; }
+  menu=""
+  wait_until 10 menu_shown "$1" || { echo "no menu"; return; }
   menu_x=$(xwininfo -id "$menu" | sed -n 's/.*Absolute upper-left X: *//p')
   xdotool key Escape
   echo "$((menu_x - pointer_x))"
+}
+
+# menu_shown WINDOW: sets menu to a window of the program's other than
+# WINDOW, once one is visible.
+menu_shown() {
+  local candidate
+  for candidate in $(xdotool search --onlyvisible --class decay-calc 2>/dev/null); do
+    [ "$candidate" != "$1" ] && menu=$candidate
+  done
+  [ -n "$menu" ]
 }
 
 # open_window PID: sets window to the program's window once it is on the

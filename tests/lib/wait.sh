@@ -2,13 +2,18 @@
 # A script waits for what it expects to see, never for a fixed time.
 
 # wait_until SECONDS COMMAND...: true as soon as COMMAND is, false once
-# SECONDS have passed without.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
+# SECONDS have passed without; COMMAND is tried every 0.05 s.
+wait_until() { wait_every 0.05 "$@"; }
+
+# wait_every PAUSE SECONDS COMMAND...: the same, COMMAND tried every PAUSE
+# seconds; for a COMMAND that acts as well as looks (presses a key until a
+# page has closed), which should not act faster than the program can answer.
+wait_every() {
+  local pause=$1 deadline=$((SECONDS + $2))
+  shift 2
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
+    sleep "$pause"
   done
 }
 

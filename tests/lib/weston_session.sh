@@ -1,6 +1,7 @@
 # weston on the private X server of x_session.sh, for a script that drives a
 # Wayland client as a person would; sourced after x_session.sh, and stopped
 # with it when the script exits. Needs: weston, imagemagick.
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 weston_output=800x600
 
@@ -17,24 +18,26 @@ idle-time=0
 background-color=0xff000000
 panel-position=none
 INI
-  local socket=wayland-test
+  weston_socket=wayland-test
   # --debug lets weston-screenshooter take pictures.
   weston --backend=x11-backend.so --use-pixman --width="${weston_output%x*}" \
-    --height="${weston_output#*x}" --socket="$socket" --config="$weston_scratch/weston.ini" \
+    --height="${weston_output#*x}" --socket="$weston_socket" --config="$weston_scratch/weston.ini" \
     --idle-time=0 --debug >"$weston_scratch/weston.log" 2>&1 &
   x_session_pids=($! "${x_session_pids[@]}")
-  for _ in $(seq 200); do
-    if [ -S "$XDG_RUNTIME_DIR/$socket" ] && xwininfo -root -tree | grep -q 'Weston Compositor'; then
-      export WAYLAND_DISPLAY=$socket
-      # xdotool's keys go to weston's window, and from there to its focus.
-      xdotool windowfocus --sync "$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')"
-      return 0
-    fi
-    sleep 0.05
-  done
+  if wait_until 30 weston_ready; then
+    export WAYLAND_DISPLAY=$weston_socket
+    # xdotool's keys go to weston's window, and from there to its focus.
+    xdotool windowfocus --sync "$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')"
+    return 0
+  fi
   echo "weston did not start" >&2
   cat "$weston_scratch/weston.log" >&2
   return 1
+}
+
+# weston listens on its socket and shows its window on the X server.
+weston_ready() {
+  [ -S "$XDG_RUNTIME_DIR/$weston_socket" ] && xwininfo -root -tree | grep -q 'Weston Compositor'
 }
 
 # screenshot NAME: prints the path of a new picture of weston's output, kept

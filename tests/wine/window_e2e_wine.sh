@@ -54,27 +54,16 @@ find_window() {
 # controls receives the keys.
 focus_window() {
   xdotool windowactivate --sync "$window" 2>/dev/null || true
-  for _ in $(seq 100); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    sleep 0.05
-  done
-  echo "the X input focus never came to the window" >&2
+  wait_until 10 focus_in_window || echo "the X input focus never came to the window" >&2
 }
+focus_in_window() {
+  window_has_focus "$window" && return 0
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  return 1
+}
+window_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 wm_state() { xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p'; }
 net_wm_state() { xprop -id "$window" _NET_WM_STATE; }
-# Polls a command until it prints the expected text (a few seconds), then
-# checks what it printed last: poll_check WHAT EXPECTED COMMAND...
-poll_check() {
-  local what=$1 expected=$2 actual
-  shift 2
-  for _ in $(seq 50); do
-    actual=$("$@")
-    [ "$actual" = "$expected" ] && break
-    sleep 0.1
-  done
-  check "$what" "$expected" "$actual"
-}
 
 # What a screen reader is told: Wine 10's UiaRaiseNotificationEvent is a stub
 # that logs each notification's text on its "fixme" channel; Wine 8 has none.
@@ -193,7 +182,7 @@ command1
 check "a quarter left after 5730 of half-life 5730" 11460 "$(read_field 2)"
 if grep -q -a UiaRaiseNotificationEvent "$wine_dlls/uiautomationcore.dll" 2>/dev/null; then
   notification="L\"$(wine_text "$DECAY_LABEL1_2_TEXT 11460")\", L\"decay-calc.result\""
-  poll_check "the result announced with its label as a UI Automation notification" yes \
+  check_soon "the result announced with its label as a UI Automation notification" yes \
     yes_if grep -q -a -F "$notification" "$wine_log"
 else
   echo "skipped: this Wine has no UI Automation notification (the gtests check the live region)"
@@ -229,7 +218,7 @@ desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p'; }
 desktops_before=$(desktops)
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 wmctrl -n $((desktops_before + 1))
-poll_check "the window manager handled the requests" $((desktops_before + 1)) desktops
+check_soon "the window manager handled the requests" $((desktops_before + 1)) desktops
 wmctrl -n "$desktops_before"
 check "a field read after asking to maximise" '１２．５' "$(read_field 0)"
 check "client area after asking to maximise" "${width}x${height}" "$(client_size)"
@@ -241,9 +230,9 @@ set_field 2 3
 click_at "$field_x" "${field_y[2]}"
 key Tab Tab  # Command2
 xdotool windowminimize "$window"
-poll_check "minimised" Iconic wm_state
+check_soon "minimised" Iconic wm_state
 focus_window
-poll_check "restored" Normal wm_state
+check_soon "restored" Normal wm_state
 key Return  # Command2, if it kept the focus
 check "focus kept over minimise and restore" 77.11054 "$(read_field 0)"
 check "elapsed time after minimise and restore" 3 "$(read_field 2)"

@@ -6,6 +6,7 @@
 # Usage: wine_session.sh start|stop STATE-DIR WINE-RUN
 # Needs: xvfb, openbox, x11-utils, wine.
 set -euo pipefail
+source "$(dirname "$0")/../lib/wait.sh"
 action=$1
 state_dir=$2
 wine_run=$3
@@ -41,9 +42,7 @@ stop_session() {
   done
   if [ -f "$pids_file" ]; then
     while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$pids_file"
-    while read -r pid; do
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    done <"$pids_file"
+    while read -r pid; do wait_for_exit "$pid" 5 || true; done <"$pids_file"
   fi
   rm -f "$pids_file" "$state_dir/display"
 }
