@@ -9,13 +9,15 @@ wait_until() { wait_every 0.05 "$@"; }
 # seconds; for a COMMAND that acts as well as looks (presses a key until a
 # page has closed), which should not act faster than the program can answer.
 wait_every() {
-  local pause=$1 deadline=$((SECONDS + $2))
+  local pause=$1 deadline=$(($(microseconds_now) + $2 * 1000000))
   shift 2
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    [ "$(microseconds_now)" -lt "$deadline" ] || return 1
     sleep "$pause"
   done
 }
+# The time in microseconds: bash's EPOCHREALTIME, whose point is the locale's.
+microseconds_now() { echo "${EPOCHREALTIME/[.,]/}"; }
 
 # wait_for_exit PID [SECONDS]: true once the process has ended (within 10 s by
 # default), false while it still runs.
