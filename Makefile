@@ -1,4 +1,4 @@
-# Two commands set up a fresh Debian 12 machine: `make run` and `make test`.
+# Two commands set up a fresh Debian 12 or 13 machine: `make run` and `make test`.
 # Each installs the Debian packages it needs where they are missing.
 
 BUILD_DIR ?= build

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that a make target needs, and only those
+# Installs the Debian 12 or 13 packages that a make target needs, and only those
 # that are missing. Usage: scripts/install-deps.sh GROUP...
 #   run   building and running the program
 #   e2e   driving the program in a real X server, as a person would
