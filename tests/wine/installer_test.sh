@@ -176,7 +176,7 @@ program_window=""
 end_program() {
   [ -n "$running" ] && kill -0 "$running" 2>/dev/null || return 0
   [ -z "$program_window" ] || wmctrl -i -c "$program_window" 2>/dev/null || true
-  timeout 10 tail --pid="$running" -f /dev/null || kill "$running" 2>/dev/null || true
+  wait_for_exit "$running" 10 || kill "$running" 2>/dev/null || true
 }
 trap 'end_program; remove_any_install; rm -rf "$work"' EXIT
 
@@ -276,7 +276,7 @@ press "$question" Escape  # キャンセル
 wait_until_window_gone "$question"
 press_until_closed "$wizard" Return || true  # the aborted page's キャンセル
 status=0
-timeout 20 tail --pid="$setup_run" -f /dev/null || true
+wait_for_exit "$setup_run" 20 || true
 wait "$setup_run" || status=$?
 check "setup cancelled at the question exits with $running_exit_code" "$running_exit_code" "$status"
 still_as_it_was "setup cancelled while the program runs"
@@ -293,7 +293,7 @@ check "the uninstaller's question names the running program" yes \
 still_as_it_was "the uninstaller asking while the program runs"
 # The user closes the program and retries: the uninstall goes through.
 wmctrl -i -c "$program_window" || true
-timeout 20 tail --pid="$running" -f /dev/null || true
+wait_for_exit "$running" 20 || true
 press "$question" Return  # 再試行, the default button
 wait_until_window_gone "$question"
 check "the finish page's 完了 closes the uninstaller" yes \
