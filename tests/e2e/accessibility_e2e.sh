@@ -32,7 +32,14 @@ show_orca_log() {
   echo "The accessibility bus:"
   atspi state 2>&1 | sed 's/^/  /'
 }
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; rm -rf "$scratch"' EXIT
+# Orca, which is not this script's child, has ended before the script does:
+# an Orca still ending would keep the next test's Orca from starting.
+stop_orca_session() {
+  stop_x_session
+  [ -z "$orca" ] || wait_for_exit "$orca" 20 || kill -KILL "$orca" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_orca_session' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -69,7 +76,7 @@ if [ -z "$orca" ] || ! atspi listens "$orca"; then
   if grep -q 'Another screen reader process is already running' "$orca_log" 2>/dev/null; then
     others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
     echo "FAIL: Orca did not start: another Orca of this user runs on the machine (process ${others% })"
-    trap 'stop_x_session; rm -rf "$scratch"' EXIT
+    trap stop_orca_session EXIT
     exit 1
   fi
   echo "FAIL: Orca did not come to listen on the accessibility bus"
