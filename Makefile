@@ -13,7 +13,9 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+RELEASE_DIR ?= build-release
+
+.PHONY: release test-reproducible all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -201,5 +203,15 @@ exhaustive: deps-test
 screenshot: build
 	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
+# What a release hands out, built afresh into $(RELEASE_DIR) by the targets
+# above, with SHA256SUMS: the same bytes from the same commit on every build.
+release:
+	MAKE="$(MAKE)" scripts/release.sh $(RELEASE_DIR)
+
+# The release built twice, in two folders, at two times, with another time
+# zone, locale, umask and user, and the two SHA256SUMS compared.
+test-reproducible:
+	MAKE="$(MAKE)" scripts/test-reproducible.sh
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR) $(RELEASE_DIR)

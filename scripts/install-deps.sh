@@ -12,6 +12,7 @@
 #   windows-package  the Windows program's installer and zip (with windows)
 #   web   building the web page with emscripten and serving it
 #   web-test  the page's tests: headless Chromium driven from node (with web)
+#   reproducible  building the release twice and comparing the builds
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
 set -euo pipefail
@@ -53,7 +54,8 @@ packages_for() {
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
            python3-pefile googletest fonts-ipafont-gothic libfast-float-dev ;;
     windows-package)
-      echo nsis zip ;;
+      # dpkg-parsechangelog: the packed files' date, debian/changelog's.
+      echo nsis zip dpkg-dev ;;
     web)
       echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3 ;;
     web-test)
@@ -82,7 +84,13 @@ packages_for() {
       # Validating and building the Debian package; lintian, and
       # hardening-check (in devscripts).
       packages_for package
-      echo desktop-file-utils appstream lintian devscripts ;;
+      echo desktop-file-utils appstream lintian devscripts
+      packages_for reproducible ;;
+    reproducible)
+      # Comparing two builds of the release (make test-reproducible):
+      # diffoscope to explain a difference, faketime to move the clock, the
+      # Japanese locale to build in.
+      echo diffoscope-minimal faketime locales-all ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;
