@@ -39,13 +39,9 @@ work=$out/work
 mkdir -p "$work"
 
 # The Debian source package, from the same copy of the tree that make package
-# builds from. dpkg-source sorts the tarball, gives it owner 0 and clamps its
-# dates to SOURCE_DATE_EPOCH; the files' modes and older dates it keeps, so
-# those are set here: what git records (executable or not), and one date.
+# builds from (its files' modes and dates already made the same for every
+# builder). dpkg-source sorts the tarball and gives it owner 0.
 scripts/build-deb.sh --prepare "$work/source"
-copy=$work/source/decay-calc-$version
-chmod -R u=rwX,go=rX "$copy"
-find "$copy" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$work/source" && dpkg-source --build "decay-calc-$version")
 
 "$make_cmd" --no-print-directory package BUILD_DIR="$work/deb"
