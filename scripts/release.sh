@@ -48,13 +48,17 @@ scripts/build-deb.sh --prepare "$work/source"
 "$make_cmd" --no-print-directory windows-package WINDOWS_DIR="$work/windows"
 "$make_cmd" --no-print-directory web WEB_DIR="$work/web"
 
+# In SHA256SUMS's order, which is the order in which make test-reproducible
+# looks for the first file that differs: the zip before the installer, as
+# diffoscope can look inside a zip (at the program in it) and not inside an
+# installer.
 files=(
   "$work/source/decay-calc_$version.dsc"
   "$work/source/decay-calc_$version.tar.xz"
   "$work/deb/package/decay-calc_${version}_amd64.deb"
   "$work/deb/package/decay-calc-dbgsym_${version}_amd64.deb"
-  "$work/windows/decay-calc-$version-setup.exe"
   "$work/windows/decay-calc-$version-win64.zip"
+  "$work/windows/decay-calc-$version-setup.exe"
   "$work/web/decay-calc.html"
 )
 names=()
@@ -63,7 +67,6 @@ for file in "${files[@]}"; do
   cp "$file" "$out/"
   names+=("${file##*/}")
 done
-mapfile -t names < <(printf '%s\n' "${names[@]}" | LC_ALL=C sort)
 (cd "$out" && sha256sum -- "${names[@]}" >SHA256SUMS)
 echo "The release, in $out:"
 (cd "$out" && cat SHA256SUMS)

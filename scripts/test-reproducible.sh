@@ -95,8 +95,8 @@ fi
 echo "The two builds differ:" >&2
 diff "$one/SHA256SUMS" "$two/SHA256SUMS" >&2 || true
 # The first file, in SHA256SUMS's order, whose checksum differs.
-first=$(join -1 2 -2 2 -o 0,1.1,2.1 <(sort -k2 "$one/SHA256SUMS") <(sort -k2 "$two/SHA256SUMS") |
-  awk '$2 != $3 { print $1; exit }')
+first=$(awk 'NR == FNR { sum[$2] = $1; next } $2 in sum && sum[$2] != $1 { print $2; exit }' \
+  "$two/SHA256SUMS" "$one/SHA256SUMS")
 if [ -z "$first" ]; then
   echo "(Not the same files: no file to compare.)" >&2
   exit 1
