@@ -7,6 +7,8 @@
 #   decay-calc-V-setup.exe, decay-calc-V-win64.zip
 #                                           the Windows program (make windows-package)
 #   decay-calc.html                         the web page (make web)
+#   decay-calc_V_toolchain.txt              the Debian release and the versions of
+#                                           the packages that built them
 #   SHA256SUMS                              their checksums, as sha256sum writes them
 # The builds themselves are kept in OUT-DIR/work.
 #
@@ -61,6 +63,18 @@ files=(
   "$work/windows/decay-calc-$version-setup.exe"
   "$work/web/decay-calc.html"
 )
+# What made the files: the bytes are the same only from the same compilers
+# and libraries, so the Debian release and the versions of the packages that
+# make the bytes go with them.
+toolchain=$work/decay-calc_${version}_toolchain.txt
+{
+  echo "Debian $(cat /etc/debian_version) ($(dpkg --print-architecture))"
+  dpkg-query -W -f '${binary:Package} ${Version}\n' dpkg-dev debhelper cmake ninja-build g++ \
+    qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
+    emscripten nodejs
+} >"$toolchain"
+files+=("$toolchain")
 names=()
 for file in "${files[@]}"; do
   [ -f "$file" ] || { echo "$0: $file was not built" >&2; exit 1; }
