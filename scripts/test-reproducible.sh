@@ -10,8 +10,7 @@
 #   locale       C.UTF-8             ja_JP.UTF-8
 #   umask        022                 077
 #   home, TMPDIR the caller's        folders of their own
-#   user         the caller          a system user made for it and removed
-#                                    after (as root only)
+#   user         the caller          a user id of no account (as root only)
 # On a difference, diffoscope explains the first file that differs, and the
 # start of its report is printed. Nothing is left behind.
 # Usage: scripts/test-reproducible.sh
@@ -26,17 +25,7 @@ unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/decay-reproducible.XXXXXX")
-user=""
-cleanup() {
-  local status=$?
-  rm -rf "$tmp"
-  if [ -n "$user" ]; then
-    userdel "$user" || status=1
-    ! getent group "$user" >/dev/null || groupdel "$user" || status=1
-  fi
-  exit $status
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 trap 'exit 130' INT TERM
 # The second build's user must reach its folder.
 chmod 0755 "$tmp"
@@ -55,13 +44,20 @@ chmod -R go-rwx "$tree_two"
 find "$tree_two" -exec touch -h -d 2001-01-01T00:00:00Z {} +
 mkdir -m 0700 "$tmp/home" "$tmp/tmp"
 
+# The other user is a user and group id that no account and no process has:
+# setpriv runs the build as it, and no account is made that would have to be
+# removed (nor any trace of one left in the system's files).
 as_user=()
+user=""
 if [ "$(id -u)" -eq 0 ]; then
-  user=decay-repro-$$
-  useradd --system --user-group --no-create-home --home-dir "$tmp/home" \
-    --shell /usr/sbin/nologin "$user"
-  chown -R "$user:$user" "$tmp/second" "$tmp/home" "$tmp/tmp"
-  as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups --)
+  id=$((2000000000 + $$ % 1000000))
+  while getent passwd "$id" >/dev/null || getent group "$id" >/dev/null ||
+        pgrep -U "$id" >/dev/null || pgrep -G "$id" >/dev/null; do
+    id=$((id + 1))
+  done
+  user="user and group $id"
+  chown -R "$id:$id" "$tmp/second" "$tmp/home" "$tmp/tmp"
+  as_user=(setpriv --reuid="$id" --regid="$id" --clear-groups --)
 else
   echo "Not root: both builds are made by $(id -un)."
 fi
@@ -69,6 +65,10 @@ fi
 # faketime moves the clock of every program in the build, but not the files'
 # dates (NO_FAKE_STAT), which make and ninja compare.
 fake_time=(env NO_FAKE_STAT=1 faketime -f +400d)
+if [ "$("${fake_time[@]}" date +%s)" -lt $(($(date +%s) + 399 * 86400)) ]; then
+  echo "$0: faketime does not move the clock here" >&2
+  exit 1
+fi
 
 echo "First build, in $tree_one"
 started=$SECONDS
@@ -87,6 +87,10 @@ echo "  $((SECONDS - started)) s"
 
 one=$tree_one/build-release
 two=$tree_two/build-release
+if [ -n "$user" ] && [ "$(stat -c %u:%g "$two/SHA256SUMS")" != "$id:$id" ]; then
+  echo "$0: the second build was not made by $user" >&2
+  exit 1
+fi
 if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   echo "The two builds are the same, byte for byte:"
   cat "$one/SHA256SUMS"
