@@ -89,8 +89,9 @@ packages_for() {
     reproducible)
       # Comparing two builds of the release (make test-reproducible):
       # diffoscope to explain a difference, faketime to move the clock, the
-      # Japanese locale to build in.
-      echo diffoscope-minimal faketime locales-all ;;
+      # Japanese locale to build in, reprotest to build the source package
+      # twice.
+      echo diffoscope-minimal faketime locales-all reprotest ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;

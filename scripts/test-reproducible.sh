@@ -12,7 +12,9 @@
 #   home, TMPDIR the caller's        folders of their own
 #   user         the caller          a user id of no account (as root only)
 # On a difference, diffoscope explains the first file that differs, and the
-# start of its report is printed. Nothing is left behind.
+# start of its report is printed. Then reprotest builds the Debian source
+# package twice, as Debian checks packages, and both builds must give the
+# release's .deb files. Nothing is left behind.
 # Usage: scripts/test-reproducible.sh
 #   MAKE   the make to run the release with
 set -euo pipefail
@@ -94,6 +96,22 @@ fi
 if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   echo "The two builds are the same, byte for byte:"
   cat "$one/SHA256SUMS"
+  # The source package as Debian would check it: reprotest builds it twice
+  # with dpkg-buildpackage, varying what it can vary here (not the order of
+  # files in a folder, which needs a FUSE file system, the host's name, which
+  # needs a namespace, nor the user, which needs sudo and is varied above).
+  # Each build must also give the release's .deb files.
+  echo "reprotest on decay-calc_$version.dsc"
+  started=$SECONDS
+  mkdir "$tmp/reprotest"
+  cp "$one/decay-calc_$version.dsc" "$one/decay-calc_$version.tar.xz" "$tmp/reprotest/"
+  (cd "$tmp/reprotest" &&
+    reprotest --vary=-fileordering,-domain_host,-user_group --store-dir="$tmp/reprotest/out" \
+      "decay-calc_$version.dsc") >"$tmp/reprotest.log" 2>&1 ||
+    { tail -n 60 "$tmp/reprotest.log"; echo "reprotest found the two builds to differ." >&2; exit 1; }
+  (cd "$tmp/reprotest/out/control/source-root" && grep '\.deb$' "$one/SHA256SUMS" | sha256sum -c) ||
+    { echo "The source package does not build the release's .deb files." >&2; exit 1; }
+  echo "  $((SECONDS - started)) s"
   exit 0
 fi
 echo "The two builds differ:" >&2
