@@ -72,17 +72,21 @@ if [ "$("${fake_time[@]}" date +%s)" -lt $(($(date +%s) + 399 * 86400)) ]; then
   exit 1
 fi
 
+# Each build's time limit: minutes on two cores, were nothing to hang.
+limit=(timeout --kill-after=30 1800)
+
 echo "First build, in $tree_one"
 started=$SECONDS
 (umask 022 && cd "$tree_one" &&
-  env TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= "$make_cmd" --no-print-directory release) \
+  "${limit[@]}" env TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= \
+    "$make_cmd" --no-print-directory release) \
   >"$tmp/one.log" 2>&1 || { tail -n 40 "$tmp/one.log"; echo "The first build failed." >&2; exit 1; }
 echo "  $((SECONDS - started)) s"
 
 echo "Second build, in $tree_two${user:+, by $user}"
 started=$SECONDS
 (umask 077 && cd "$tree_two" &&
-  "${as_user[@]}" env HOME="$tmp/home" TMPDIR="$tmp/tmp" TZ="<+14>-14" LANG=ja_JP.UTF-8 \
+  "${limit[@]}" "${as_user[@]}" env HOME="$tmp/home" TMPDIR="$tmp/tmp" TZ="<+14>-14" LANG=ja_JP.UTF-8 \
     LC_ALL=ja_JP.UTF-8 LANGUAGE=ja "${fake_time[@]}" "$make_cmd" --no-print-directory release) \
   >"$tmp/two.log" 2>&1 || { tail -n 40 "$tmp/two.log"; echo "The second build failed." >&2; exit 1; }
 echo "  $((SECONDS - started)) s"
@@ -106,7 +110,7 @@ if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   mkdir "$tmp/reprotest"
   cp "$one/decay-calc_$version.dsc" "$one/decay-calc_$version.tar.xz" "$tmp/reprotest/"
   (cd "$tmp/reprotest" &&
-    reprotest --vary=-fileordering,-domain_host,-user_group --store-dir="$tmp/reprotest/out" \
+    "${limit[@]}" reprotest --vary=-fileordering,-domain_host,-user_group --store-dir="$tmp/reprotest/out" \
       "decay-calc_$version.dsc") >"$tmp/reprotest.log" 2>&1 ||
     { tail -n 60 "$tmp/reprotest.log"; echo "reprotest found the two builds to differ." >&2; exit 1; }
   (cd "$tmp/reprotest/out/control/source-root" && grep '\.deb$' "$one/SHA256SUMS" | sha256sum -c) ||
