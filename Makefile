@@ -13,9 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-RELEASE_DIR ?= build-release
-
-.PHONY: release test-reproducible all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -205,6 +203,8 @@ screenshot: build
 
 # What a release hands out, built afresh into $(RELEASE_DIR) by the targets
 # above, with SHA256SUMS: the same bytes from the same commit on every build.
+RELEASE_DIR ?= build-release
+.PHONY: release test-reproducible
 release:
 	MAKE="$(MAKE)" scripts/release.sh $(RELEASE_DIR)
 
