@@ -25,6 +25,13 @@ source_dir=$(realpath "$(dirname "$0")/..")
 out=$(realpath -m "${1:-$source_dir/build-release}")
 make_cmd=${MAKE:-make}
 cd "$source_dir"
+# The folder is emptied first: never the tree, or a folder that holds it.
+if [[ "$source_dir/" == "${out%/}/"* ]]; then
+  echo "$0: $out holds the source tree: give another folder" >&2
+  exit 2
+fi
+# What every target below needs (dpkg-parsechangelog first of all).
+scripts/install-deps.sh package windows windows-package web
 
 unset DEBFULLNAME DEBEMAIL DECAY_HOMEPAGE_URL DECAY_SCREENSHOT_URL
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
