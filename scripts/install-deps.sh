@@ -6,6 +6,7 @@
 #   desktops  the same under a Wayland compositor, and through the accessibility
 #         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
+#   releases  building it in clean Debian 12 and 13 roots (make test-releases)
 #   screenshot  taking the README's screenshot (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
@@ -46,6 +47,9 @@ packages_for() {
       # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
       echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all ;;
+    releases)
+      # The clean roots, and the source package that is built in them.
+      echo pbuilder debootstrap debian-archive-keyring dpkg-dev git ;;
     screenshot)
       packages_for e2e ;;
     windows)
