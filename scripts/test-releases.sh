@@ -98,8 +98,8 @@ DEBBUILDOPTS=-b
 USENETWORK=no
 PBUILDERSATISFYDEPENDSCMD=/usr/lib/pbuilder/pbuilder-satisfydepends-apt
 export DEB_BUILD_OPTIONS="parallel=$(nproc)"
-${proxy:+export http_proxy=$proxy}
 EOF
+  [ -z "$proxy" ] || echo "export http_proxy=$proxy" >>"$dir/pbuilderrc"
 }
 
 # One release's lane: its root made or brought up to date, then the package
@@ -167,8 +167,8 @@ sweep() {
   done
 }
 trap sweep EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'echo "Interrupted: ending the builds." >&2; exit 130' INT
+trap 'echo "Stopped: ending the builds." >&2; exit 143' TERM
 
 # Each lane in a process group of its own (job control), so that a whole
 # lane can be ended at once.
