@@ -31,12 +31,12 @@ shift
 releases=("$@")
 [ ${#releases[@]} -gt 0 ] || releases=(bookworm trixie)
 
-"$source_dir/scripts/install-deps.sh" releases
-
 declare -A release_names=([bookworm]="Debian 12" [trixie]="Debian 13")
 for release in "${releases[@]}"; do
   [ -n "${release_names[$release]:-}" ] || { echo "$0: unknown release: $release" >&2; exit 2; }
 done
+
+"$source_dir/scripts/install-deps.sh" releases
 
 # This machine's Debian archives, as apt reads them (one-line and deb822
 # files alike): "URI SUITE" for each source of component main. The suites of
