@@ -46,7 +46,7 @@ packages_for() {
     package)
       # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
-      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all ;;
+      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all python3 ;;
     releases)
       # The clean roots, and the source package that is built in them.
       echo pbuilder debootstrap debian-archive-keyring dpkg-dev git ;;
