@@ -68,7 +68,8 @@ packages_for() {
       echo googletest libgtest-dev chromium chromium-sandbox fonts-ipafont-gothic
       # The page in the two other engines: Firefox ESR, and WebKitGTK through
       # its WebDriver, which shows its browser on a private X server.
-      echo firefox-esr webkit2gtk-driver xvfb openbox x11-utils xdotool
+      # ImageMagick's import takes the X server's picture of WebKit's window.
+      echo firefox-esr webkit2gtk-driver xvfb openbox x11-utils xdotool imagemagick
       # A Latin face alone, for the page on a machine with no Japanese face.
       echo fonts-dejavu-core
       # npm comes with Debian's node as a package of its own, and inside some

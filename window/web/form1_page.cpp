@@ -180,8 +180,9 @@ std::string Style(const EmbeddedFace* face) {
   css += "@media (min-width:" + Px(kWindowWidthPx) + "){" + WindowGeometry() + "}";
   css += "@media not all and (min-width:" + Px(kWindowWidthPx) + "){" + ColumnGeometry() + "}";
   // What the page needs and lacks, said below the window.
-  css += ".needs{max-width:" + Pixels(kClientSize.width) +
-         ";margin:" + Px(kBodyMarginPx) + " 0 0;padding:4px 8px;border:1px solid #a00;"
+  css += ".needs{box-sizing:border-box;max-width:" +
+         Px(TwipsToPixels(kClientSize.width) + 2 * kWindowBorderPx) + ";margin:" + Px(kBodyMarginPx) +
+         " 0 0;padding:4px 8px;border:" + Px(kWindowBorderPx) + " solid #a00;"
          "background:#fff;color:#000}.needs:empty{display:none}";
   // The live region is read out, not seen.
   css +=
