@@ -266,8 +266,10 @@ async function checkCaptionsWhole(tab) {
         `${where} is cut by ${clip.id} ${JSON.stringify(clip)}`);
       }
       for (const target of layout.targets) assert.ok(!overlap(line, target), `${where} over ${target.id}`);
-      for (const other of layout.captions.filter((o) => o.id !== caption.id)) {
-        for (const line2 of other.lines) assert.ok(!overlap(line, line2), `${where} over ${other.id}`);
+      for (const other of layout.captions) {
+        for (const line2 of other.lines.filter((l) => l !== line)) {
+          assert.ok(!overlap(line, line2), `${where} over ${other.id} ${JSON.stringify(line2)}`);
+        }
       }
     }
   }
@@ -666,10 +668,8 @@ async function chromiumAlone(browser, tab, server) {
     await session.send('Emulation.setCPUThrottlingRate', {rate: 1});
     const beforeScript = await slow.evaluate(() => window.pressesBeforeScript);
     // A last press answered: none of the early ones is answered again.
-    await typeInto(slow, 'Text1_0', '25');
-    await slow.evaluate(() => { window.writes = 0; });
-    await press(slow, 'Command1', 'Text1_2', '11460');
-    assert.equal(await writes(slow), 0);
+    await press(slow, 'Command1', 'Text1_2', '5730');
+    assert.equal(await writes(slow), kPresses);
     console.log(`     ${beforeScript} of ${kPresses} presses came before the page's script ran`);
     await session.detach();
     await slow.close();
@@ -731,10 +731,15 @@ async function settings(server) {
       server.release();
       await loaded;
       await until('the held presses', async () => (await writes(tab)) >= kPresses);
-      await tab.evaluate(() => { window.writes = 0; });
-      // Text1_0 holds the held presses' "50".
+      // Text1_0 holds the held presses' "50". A press answered after them
+      // shows that none of them is answered again.
       await press(tab, 'Command1', 'Text1_2', '5730');
-      assert.equal(await writes(tab), 0);
+      assert.equal(await writes(tab), kPresses);
+      // And a press now, once.
+      await tab.click('#Command2');
+      await until('the press', async () => (await writes(tab)) > kPresses);
+      await press(tab, 'Command1', 'Text1_2', '5730');
+      assert.equal(await writes(tab), kPresses + 1);
       await tab.close();
     });
 

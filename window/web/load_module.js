@@ -7,8 +7,8 @@
 'use strict';
 const decayModuleCompiled = (() => {
   // A browser without WebAssembly (or with it switched off) has no global
-  // of that name; the page then says so (form1_page.js).
-  if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly'));
+  // of that name, and one that refuses the module throws: the promise fails,
+  // and the page says so (form1_page.js).
   try {
     const code = document.getElementById('decay-module-code').content.textContent;
     // The browser's own decoder where it has one: a loop over atob's text
