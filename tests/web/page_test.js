@@ -21,6 +21,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const {launch} = require('./browsers');
 
 const [engine, pagePath, form1Path, screenshotDir] = process.argv.slice(2);
@@ -403,8 +404,21 @@ const countWrites = (tab) => tab.page.evaluateOnNewDocument(() => {
 });
 const writes = (tab) => tab.evaluate(() => window.writes);
 
+// The page's size, its face and module included.
+const kMostBytes = 130000;
+const kMostGzippedBytes = 72000;
+
 async function main() {
   fs.mkdirSync(screenshotDir, {recursive: true});
+  if (engine === 'chromium') {
+    await check(`the page at most ${kMostBytes} B, ${kMostGzippedBytes} B gzipped`, () => {
+      const bytes = fs.readFileSync(pagePath);
+      const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
+      console.log(`     ${bytes.length} B, ${gzipped} B gzipped`);
+      assert.ok(bytes.length <= kMostBytes, `${bytes.length} B`);
+      assert.ok(gzipped <= kMostGzippedBytes, `${gzipped} B gzipped`);
+    });
+  }
   const server = await startServer();
   try {
     await withBrowser(() => ({}), (browser) => everyEngine(browser, server));
