@@ -388,6 +388,7 @@ async function withBrowser(options, body) {
 // page's script had run when it came.
 const countWrites = (tab) => tab.page.evaluateOnNewDocument(() => {
   window.writes = 0;
+  window.hits = 0;
   window.pressesBeforeScript = 0;
   const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
   Object.defineProperty(HTMLInputElement.prototype, 'value', {
@@ -398,7 +399,9 @@ const countWrites = (tab) => tab.page.evaluateOnNewDocument(() => {
       if (this.id === 'Text1_0') window.writes += 1;
     },
   });
-  document.addEventListener('click', () => {
+  document.addEventListener('click', (event) => {
+    if (!event.target.closest || !event.target.closest('#Command2')) return;
+    window.hits += 1;
     if (typeof loadDecayModule !== 'function') window.pressesBeforeScript += 1;
   }, true);
 });
@@ -668,23 +671,37 @@ async function chromiumAlone(browser, tab, server) {
   });
 
   await check('on a CPU slowed twentyfold, every press is answered once, however early', async () => {
+    // Where Command2 will be painted: presses go there from the start of
+    // the load, without waiting for anything on the page.
+    const box = await page.$eval('#Command2', (e) => {
+      const r = e.getBoundingClientRect();
+      return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    });
     const slow = await browser.newTab();
+    await slow.page.setViewport({width: 640, height: 400});
     await countWrites(slow);
     const session = await slow.page.createCDPSession();
     await session.send('Emulation.setCPUThrottlingRate', {rate: 20});
-    const loaded = slow.page.goto(server.url, {waitUntil: 'load', timeout: kLongMs});
-    await until('the buttons', () => slow.evaluate(() => document.getElementById('Command2') !== null)
-        .catch(() => false), kLongMs);
-    const kPresses = 6;
-    for (let i = 0; i < kPresses; ++i) await slow.click('#Command2');
+    let done = false;
+    const loaded = slow.page.goto(server.url, {waitUntil: 'load', timeout: kLongMs})
+        .finally(() => { done = true; });
+    let presses = 0;
+    while (!done) {
+      await slow.page.mouse.click(box.x, box.y);
+      presses += 1;
+      await new Promise((resolve) => setTimeout(resolve, kPollMs));
+    }
     await loaded;
-    await until('every press answered', async () => (await writes(slow)) >= kPresses, kLongMs);
     await session.send('Emulation.setCPUThrottlingRate', {rate: 1});
+    const hits = await slow.evaluate(() => window.hits);
+    assert.ok(hits > 0, 'no press reached Command2');
+    await until('every press answered', async () => (await writes(slow)) >= hits, kLongMs);
     const beforeScript = await slow.evaluate(() => window.pressesBeforeScript);
     // A last press answered: none of the early ones is answered again.
     await press(slow, 'Command1', 'Text1_2', '5730');
-    assert.equal(await writes(slow), kPresses);
-    console.log(`     ${beforeScript} of ${kPresses} presses came before the page's script ran`);
+    assert.equal(await writes(slow), hits);
+    console.log(`     ${hits} of ${presses} presses during the load reached Command2, ` +
+        `${beforeScript} of them before the page's script ran`);
     await session.detach();
     await slow.close();
   });
