@@ -21,8 +21,15 @@ const kPrograms = {
   firefox: process.env.DECAY_FIREFOX || '/usr/bin/firefox-esr',
   webkit: process.env.DECAY_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver',
 };
-// Debian's WebKitGTK browser for automation, which WebKitWebDriver starts.
-const kMiniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Debian's WebKitGTK browser for automation, which WebKitWebDriver starts:
+// in the library folder of the machine's architecture.
+function miniBrowser() {
+  for (const folder of fs.readdirSync('/usr/lib')) {
+    const program = path.join('/usr/lib', folder, 'webkit2gtk-4.1', 'MiniBrowser');
+    if (fs.existsSync(program)) return program;
+  }
+  throw new Error('no webkit2gtk-4.1/MiniBrowser under /usr/lib (libwebkit2gtk-4.1-0)');
+}
 const kStartMs = 60000;
 
 // "Control+KeyA", "Shift+Tab", "Enter": modifiers held around the last key.
@@ -140,7 +147,7 @@ async function launchWebKit({profile, env = {}}) {
   // One session (WebKitWebDriver holds one at a time), and a window of it for
   // each tab, switched to before each of the tab's commands.
   const {sessionId} = await call('POST', '/session', {capabilities: {alwaysMatch: {
-    'webkitgtk:browserOptions': {binary: kMiniBrowser, args: ['--automation']},
+    'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']},
   }}});
   const session = `/session/${sessionId}`;
   let unused = await call('GET', `${session}/window`);

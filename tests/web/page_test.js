@@ -834,6 +834,11 @@ async function settings(server) {
       const [message] = await needsMessage(tab);
       assert.equal(message.text, kNeedsWebAssembly);
       assert.equal(message.role, 'alert');
+      if (engine === 'chromium') {
+        // A screen reader is given it.
+        const tree = await tab.page.accessibility.snapshot();
+        assert.ok(JSON.stringify(tree).includes(kNeedsWebAssembly), JSON.stringify(tree));
+      }
       assert.ok(message.height > 0 && message.gap >= 0 && message.gap <= 2 * 8, JSON.stringify(message));
       assert.deepEqual(await tab.evaluate(() => {
         const e = document.activeElement;
