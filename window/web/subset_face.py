@@ -79,6 +79,8 @@ def main():
     subsetter.subset(font)
     woff2 = io.BytesIO()
     font.flavor = "woff2"
+    # The face's own date, not the build's: the same page from the same face.
+    font.recalcTimestamp = False
     font.save(woff2)
 
     with open(woff2_out, "w", encoding="ascii") as out:
