@@ -852,6 +852,23 @@ async function settings(server) {
     });
   });
 
+  if (engine === 'firefox') {
+    await withBrowser(() => ({prefs: {'javascript.enabled': false}}), async (browser) => {
+      await check('without JavaScript the page says so, and shows its fields', async () => {
+        const off = await browser.newTab();
+        await off.goto(server.url);
+        const messages = await needsMessage(off);
+        assert.equal(messages.length, 1, JSON.stringify(messages));
+        assert.equal(messages[0].text, kNeedsJavaScript);
+        assert.ok(messages[0].height > 0 && messages[0].gap >= 0 && messages[0].gap <= 2 * 8,
+            JSON.stringify(messages[0]));
+        assert.deepEqual(await values(off), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
+        await off.page.screenshot({path: screenshot('no-javascript')});
+        await off.close();
+      });
+    });
+  }
+
   // A fontconfig that knows one Latin face and no Japanese one.
   const noJapanese = (profile) => {
     const conf = path.join(profile, 'fonts.conf');
