@@ -96,7 +96,8 @@ constexpr int kPointsPerInch = 72;
 constexpr int kBodyMarginPx = 8;
 constexpr int kWindowBorderPx = 1;
 // The window's whole width; a viewport narrower than this gets the column.
-constexpr int kWindowWidthPx = TwipsToPixels(kClientSize.width) + 2 * (kBodyMarginPx + kWindowBorderPx);
+constexpr int kWindowWidthPx =
+    TwipsToPixels(kClientSize.width) + 2 * (kBodyMarginPx + kWindowBorderPx);
 // The height a target needs under a finger (WCAG 2.5.5).
 constexpr int kCoarseTargetPx = 44;
 
@@ -107,7 +108,8 @@ std::string Px(int pixels) { return std::to_string(pixels) + "px"; }
 std::string CaptionLineHeight() {
   const double fontPx = kFontPointSize * static_cast<double>(kStandardDpi) / kPointsPerInch;
   char text[16];
-  std::snprintf(text, sizeof text, "%.4g", TwipsToPixels(Label1(kAmountField).bounds.height) / fontPx);
+  std::snprintf(text, sizeof text, "%.4g",
+                TwipsToPixels(Label1(kAmountField).bounds.height) / fontPx);
   return text;
 }
 
@@ -121,9 +123,10 @@ std::string WindowGeometry() {
   // A caption is centred on its box and never cut: where it is wider than
   // the box (at a large minimum font size) it wraps, and its lines overflow
   // the box evenly above and below, clear of the field beside it.
-  css += ".client>label{display:flex;align-items:center;justify-content:center;text-align:center;"
-         "line-height:" +
-         CaptionLineHeight() + "}";
+  css +=
+      ".client>label{display:flex;align-items:center;justify-content:center;text-align:center;"
+      "line-height:" +
+      CaptionLineHeight() + "}";
   for (const Control& control : kControls) {
     const TwipsRect& r = control.bounds;
     css += '#';
@@ -148,12 +151,14 @@ std::string ColumnGeometry() {
   css += ".window{display:block}";
   css += ".title-bar{white-space:normal}";
   css += ".client{display:flex;flex-direction:column;padding:" + Px(margin) + "}";
-  css += ".client>label{text-align:start;min-height:" + Pixels(Label1(kAmountField).bounds.height) + "}";
+  css += ".client>label{text-align:start;min-height:" + Pixels(Label1(kAmountField).bounds.height) +
+         "}";
   css += ".client>input{min-height:" + Pixels(field0.bounds.height) + "}";
   css += ".client>input+label{margin-top:" + Px(rowGap) + "}";
   css += ".client>button{min-height:" + Pixels(Command1().bounds.height) +
          ";margin-top:" + Px(buttonGap) + "}";
-  css += "@media (pointer:coarse){.client>input,.client>button{min-height:" + Px(kCoarseTargetPx) + "}}";
+  css += "@media (pointer:coarse){.client>input,.client>button{min-height:" + Px(kCoarseTargetPx) +
+         "}}";
   return css;
 }
 
@@ -172,8 +177,9 @@ std::string Style(const EmbeddedFace* face) {
   // area at its fixed size.
   css += ".window{display:inline-block;border:" + Px(kWindowBorderPx) +
          " solid #6f6f6f;box-shadow:1px 1px 3px #0004}";
-  css += ".title-bar{box-sizing:border-box;margin:0;padding:3px 6px;font-size:9pt;"
-         "font-weight:bold;color:#fff;background:linear-gradient(to right,#0a246a,#3a6ea5)}";
+  css +=
+      ".title-bar{box-sizing:border-box;margin:0;padding:3px 6px;font-size:9pt;"
+      "font-weight:bold;color:#fff;background:linear-gradient(to right,#0a246a,#3a6ea5)}";
   css += ".client{background:#f0f0f0;color:#000}";
   css += ".client>*{box-sizing:border-box;margin:0;font:inherit}";
   css += ".client>input{padding:0 3px}";
@@ -181,8 +187,9 @@ std::string Style(const EmbeddedFace* face) {
   css += "@media not all and (min-width:" + Px(kWindowWidthPx) + "){" + ColumnGeometry() + "}";
   // What the page needs and lacks, said below the window.
   css += ".needs{box-sizing:border-box;max-width:" +
-         Px(TwipsToPixels(kClientSize.width) + 2 * kWindowBorderPx) + ";margin:" + Px(kBodyMarginPx) +
-         " 0 0;padding:4px 8px;border:" + Px(kWindowBorderPx) + " solid #a00;"
+         Px(TwipsToPixels(kClientSize.width) + 2 * kWindowBorderPx) +
+         ";margin:" + Px(kBodyMarginPx) + " 0 0;padding:4px 8px;border:" + Px(kWindowBorderPx) +
+         " solid #a00;"
          "background:#fff;color:#000}.needs:empty{display:none}";
   // The live region is read out, not seen.
   css +=
@@ -245,7 +252,8 @@ constexpr std::string_view kNeedsWebAssembly = "このページには WebAssembl
 std::string ShownText() {
   std::string text = std::string(kTitle) + '\n';
   for (const Control& control : kControls) text += std::string(control.text) + '\n';
-  for (const CalcFailure::Kind kind : kAllFailureKinds) text += std::string(Description(kind)) + '\n';
+  for (const CalcFailure::Kind kind : kAllFailureKinds)
+    text += std::string(Description(kind)) + '\n';
   text += std::string(kNeedsJavaScript) + '\n';
   text += std::string(kNeedsWebAssembly) + '\n';
   return text;
