@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -36,6 +36,14 @@ PACKAGE_DIR = $(BUILD_DIR)/package
 package:
 	scripts/install-deps.sh package
 	scripts/build-deb.sh $(PACKAGE_DIR)
+
+# The Debian package built from the working tree in clean Debian 12 and 13
+# roots by pbuilder, with the tests that the build runs; roots, caches and
+# results in $(RELEASES_DIR), which make clean leaves (its files are root's).
+# Needs root, so not part of make test.
+RELEASES_DIR ?= build-releases
+test-releases:
+	scripts/test-releases.sh $(RELEASES_DIR)
 
 # Installs what `make build` built under PREFIX (default /usr/local), without
 # building: `sudo make install` leaves no file of root's in $(BUILD_DIR) (the

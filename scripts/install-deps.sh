@@ -6,6 +6,7 @@
 #   desktops  the same under a Wayland compositor, and through the accessibility
 #         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
+#   releases  building it in clean Debian 12 and 13 roots (make test-releases)
 #   screenshot  taking the README's screenshot (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
@@ -46,7 +47,10 @@ packages_for() {
     package)
       # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
-      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all ;;
+      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all python3 ;;
+    releases)
+      # The clean roots, and the source package that is built in them.
+      echo pbuilder debootstrap debian-archive-keyring dpkg-dev git ;;
     screenshot)
       packages_for e2e ;;
     windows)
