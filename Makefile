@@ -57,8 +57,9 @@ install:
 
 # The whole suite on the normal build, the unit and window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, half a minute of fuzzing,
-# the Windows program under Wine and the web page in Chromium: the packages first, then each phase
-# with its time, and a failure if the suite left a file or a process behind.
+# the Windows program under Wine and the web page in Chromium, Firefox ESR and WebKitGTK: the
+# packages first, then each phase with its time, and a failure if the suite left a file or a
+# process behind.
 TEST_PHASES = test-native test-asan test-fuzz test-windows test-web
 test: deps-test
 	tests/lib/suite_run.sh $(MAKE) --no-print-directory -- $(TEST_PHASES)
@@ -148,7 +149,7 @@ bench-web:
 	NODE_PATH=$(WEB_NODE_DIR)/node_modules node bench/web_page_bench.js $(WEB_DIR)/decay-calc.html \
 	  $(WEB_DIR)/bench/decay-calc-stub.html
 
-# calc/'s tests and the digits under node, the page in headless Chromium.
+# calc/'s tests and the digits under node, the page in Chromium, Firefox ESR and WebKitGTK.
 test-web:
 	scripts/install-deps.sh web-test
 	$(WEB_CONFIGURE) -DBUILD_TESTING=ON

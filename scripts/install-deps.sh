@@ -12,7 +12,8 @@
 #         Wine (includes e2e)
 #   windows-package  the Windows program's installer and zip (with windows)
 #   web   building the web page with emscripten and serving it
-#   web-test  the page's tests: headless Chromium driven from node (with web)
+#   web-test  the page's tests: Chromium, Firefox ESR and WebKitGTK driven from node
+#         (with web)
 #   reproducible  building the release twice and comparing the builds
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
@@ -61,7 +62,9 @@ packages_for() {
       # dpkg-parsechangelog: the packed files' date, debian/changelog's.
       echo nsis zip dpkg-dev ;;
     web)
-      echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3 ;;
+      echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3
+      # The page's own Japanese face, cut from Noto Sans CJK JP with fontTools.
+      echo fonts-noto-cjk python3-fonttools python3-brotli ;;
     web-test)
       packages_for web
       # GoogleTest: its sources for the module's tests, its library for the
@@ -69,6 +72,12 @@ packages_for() {
       # chromium-sandbox: Chromium's own sandbox where the system gives it no
       # user namespaces (in a chroot, for one).
       echo googletest libgtest-dev chromium chromium-sandbox fonts-ipafont-gothic
+      # The page in the two other engines: Firefox ESR, and WebKitGTK through
+      # its WebDriver, which shows its browser on a private X server.
+      # ImageMagick's import takes the X server's picture of WebKit's window.
+      echo firefox-esr webkit2gtk-driver xvfb openbox x11-utils xdotool imagemagick
+      # A Latin face alone, for the page on a machine with no Japanese face.
+      echo fonts-dejavu-core
       # npm comes with Debian's node as a package of its own, and inside some
       # other builds of node (which conflict with Debian's npm).
       command -v npm >/dev/null || echo npm ;;
