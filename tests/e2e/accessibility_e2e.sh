@@ -74,8 +74,9 @@ wait_until 60 orca_started || true
 wait_until 120 orca_ready_or_gone || true
 if [ -z "$orca" ] || ! atspi listens "$orca"; then
   if grep -q 'Another screen reader process is already running' "$orca_log" 2>/dev/null; then
-    others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
-    echo "FAIL: Orca did not start: another Orca of this user runs on the machine (process ${others% })"
+    others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ' || true)
+    if [ -n "$others" ]; then others="process ${others% }"; else others="which has ended since"; fi
+    echo "FAIL: Orca did not start: another Orca of this user runs on the machine ($others)"
     trap stop_orca_session EXIT
     exit 1
   fi
