@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "japanese_translation.h"
 #include "qt_session.h"
+#include "title_bar.h"
 #include "wayland_fixed_size.h"
 
 int main(int argc, char* argv[]) {
@@ -28,7 +29,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(DECAY_APP_ID));
   decay::InstallJapaneseTranslation(application);
 
-  decay::Form1 form1;
+  decay::Form1 form1(decay::ChooseTitleBarOwner());
   form1.show();
   return QApplication::exec();
 }

@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QTimer>
-#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -34,8 +33,8 @@ void WarnOnce(const char* what) {
   static bool warned = false;
   if (warned) return;
   warned = true;
-  std::fprintf(stderr, "%s: %s (Qt %s)\n", qPrintable(QCoreApplication::applicationName()),
-               what, qVersion());
+  std::fprintf(stderr, "%s: %s (Qt %s)\n", qPrintable(QCoreApplication::applicationName()), what,
+               qVersion());
   std::fflush(stderr);
 }
 
@@ -90,57 +89,53 @@ class FixedSizeKeeper final : public QObject {
     if (handle == nullptr) return;
     watchingRequests_ = true;
     connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-      if (state == Qt::WindowMaximized && !WaylandSafeApplication::InPlatformWindowCall()) {
+      if (IsWindowsOwnMaximise(state, WaylandSafeApplication::InPlatformWindowCall())) {
         undoNextMaximise_ = true;
       }
     });
   }
 
   void StateChanged() {
-    if (window_->isMaximized()) {
-      // A maximise that the compositor made arrives inside the call that
-      // applies its configure, before Qt sizes the window; after it, Qt has
-      // already bounded the window by its fixed size.
-      if (!undoNextMaximise_ && !WaylandSafeApplication::InPlatformWindowCall()) {
-        WarnOnce(kMaximiseUnguarded);
-      }
-      window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      if (undoNextMaximise_) {
-        undoNextMaximise_ = false;
-        // Once the maximised configure is answered, ask to be restored.
-        QTimer::singleShot(0, this, [this] {
-          if (QWindow* handle = window_->windowHandle()) {
-            handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
-          }
-        });
-      }
-      return;
-    }
-    // The fixed size comes back only after the restoring configure has been
-    // answered: shrinking earlier would commit the small size while the
-    // compositor still holds the window maximised.
-    // The limits take effect with the surface's next commit, which nothing
-    // else may bring soon: a repaint commits them at once.
-    QTimer::singleShot(0, this, [this] {
-      if (window_->isMaximized() || window_->maximumSize() == fixedSize_) return;
-      window_->setMaximumSize(fixedSize_);
-      window_->update();
+    const StateAnswer answer = AnswerStateChange({
+        .maximised = window_->isMaximized(),
+        .askedByWindow = undoNextMaximise_,
+        .inConfigure = WaylandSafeApplication::InPlatformWindowCall(),
     });
+    if (answer.tooLate) WarnOnce(kMaximiseUnguarded);
+    if (answer.liftLimits) window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (window_->isMaximized()) undoNextMaximise_ = false;
+    if (answer.askToRestore) {
+      QTimer::singleShot(0, this, [this] {
+        if (QWindow* handle = window_->windowHandle()) {
+          handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
+        }
+      });
+    }
+    if (answer.restoreLimits) {
+      // The limits take effect with the surface's next commit, which nothing
+      // else may bring soon: a repaint commits them at once.
+      QTimer::singleShot(0, this, [this] {
+        if (window_->isMaximized() || window_->maximumSize() == fixedSize_) return;
+        window_->setMaximumSize(fixedSize_);
+        window_->update();
+      });
+    }
+  }
+
+  WindowShape Shape() const {
+    return {.maximised = window_->isMaximized(),
+            .fullScreen = window_->isFullScreen(),
+            .limitsFixed = window_->maximumSize() == fixedSize_,
+            .sizeFixed = window_->size() == fixedSize_};
   }
 
   // A compositor that does not bound a drag on the window's edge by the
   // window's limits (weston 14 after a maximise and restore) configures it
-  // larger; Qt 6.8 takes that size where Qt 6.4 bounded it. The fixed size is
-  // the answer: a window that is neither maximised nor full-screen may take a
-  // smaller size than it is configured to.
+  // larger; Qt 6.8 takes that size where Qt 6.4 bounded it.
   void Resized() {
-    if (window_->isMaximized() || window_->isFullScreen()) return;
-    if (window_->maximumSize() != fixedSize_ || window_->size() == fixedSize_) return;
+    if (!ResizesBackToFixedSize(Shape())) return;
     QTimer::singleShot(0, this, [this] {
-      if (window_->isMaximized() || window_->isFullScreen()) return;
-      if (window_->maximumSize() == fixedSize_ && window_->size() != fixedSize_) {
-        window_->resize(fixedSize_);
-      }
+      if (ResizesBackToFixedSize(Shape())) window_->resize(fixedSize_);
     });
   }
 
@@ -152,20 +147,43 @@ class FixedSizeKeeper final : public QObject {
 
 }  // namespace
 
+// A maximise the window asked for itself is undone once it is answered; the
+// compositor's stays until the compositor restores the window. Either way the
+// limits are lifted, in time only inside the configure or where the window
+// asked. The fixed size comes back only after the restoring configure has
+// been answered: shrinking earlier would commit the small size while the
+// compositor still holds the window maximised.
+StateAnswer AnswerStateChange(const StateChange& change) {
+  if (!change.maximised) return {.restoreLimits = true};
+  return {.liftLimits = true,
+          .askToRestore = change.askedByWindow,
+          .tooLate = !change.askedByWindow && !change.inConfigure};
+}
+
+bool IsWindowsOwnMaximise(Qt::WindowState state, bool inConfigure) {
+  return state == Qt::WindowMaximized && !inConfigure;
+}
+
+bool ResizesBackToFixedSize(const WindowShape& shape) {
+  return !shape.maximised && !shape.fullScreen && shape.limitsFixed && !shape.sizeFixed;
+}
+
 WaylandSafeApplication::WaylandSafeApplication(int& argc, char** argv)
-    : QApplication(argc, argv) {}
+    : QApplication(argc, argv),
+      engages_(EngagesOn(QVersionNumber::fromString(QLatin1String(qVersion())))) {}
+
+bool WaylandSafeApplication::EngagesOn(const QVersionNumber& qt) {
+  return qt >= QVersionNumber(kKnownQtMajor, kFirstKnownQtMinor) &&
+         qt < QVersionNumber(kKnownQtMajor, kFirstUnknownQtMinor);
+}
 
 bool WaylandSafeApplication::Engages() {
-  static const bool engages = [] {
-    const QVersionNumber running = QVersionNumber::fromString(QLatin1String(qVersion()));
-    return running >= QVersionNumber(kKnownQtMajor, kFirstKnownQtMinor) &&
-           running < QVersionNumber(kKnownQtMajor, kFirstUnknownQtMinor);
-  }();
-  return engages;
+  const auto* application = dynamic_cast<WaylandSafeApplication*>(QCoreApplication::instance());
+  return application != nullptr && application->engages_;
 }
 
 bool WaylandSafeApplication::notify(QObject* receiver, QEvent* event) {
-  if (event->type() == QEvent::MetaCall && Engages() &&
+  if (event->type() == QEvent::MetaCall && engages_ &&
       receiver->inherits(kWaylandPlatformWindowClass)) {
     const SynchronousStateChange synchronous;
     ++platformWindowCallDepth;

@@ -35,11 +35,13 @@
 // decided in qt_session.h.
 
 #include <QApplication>
+#include <QVersionNumber>
 
 namespace decay {
 
 class WaylandSafeApplication final : public QApplication {
  public:
+  // Engages on the running Qt where EngagesOn says so.
   WaylandSafeApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
@@ -47,10 +49,61 @@ class WaylandSafeApplication final : public QApplication {
   // True while Qt's Wayland plugin works through a queued call of one of its
   // windows, which is where it applies what the compositor configured.
   static bool InPlatformWindowCall();
-  // False on a Qt version whose Wayland plugin the early state change was not
-  // tried with: there it stays out of the way.
+  // Whether the early state change engages with the Qt version `qt`: only on
+  // those whose Wayland plugin it was tried with (6.4 and 6.8) and the
+  // versions between them. Elsewhere it stays out of the way.
+  static bool EngagesOn(const QVersionNumber& qt);
+  // The answer of EngagesOn for the running Qt, where the application is a
+  // WaylandSafeApplication; false otherwise.
   static bool Engages();
+
+ private:
+  const bool engages_;
 };
+
+// What the window does when its state changes on Wayland, as the compositor
+// or the window itself changed it.
+struct StateChange {
+  bool maximised = false;
+  // The window asked for the maximise itself, outside any configure (the
+  // maximise button of a title bar of Qt's).
+  bool askedByWindow = false;
+  // It arrives inside the call that applies a configure, before Qt sizes the
+  // window (WaylandSafeApplication): a compositor's change, seen in time.
+  bool inConfigure = false;
+};
+struct StateAnswer {
+  // Lift the maximum size at once, so that Qt answers the configure with the
+  // size it demands.
+  bool liftLimits = false;
+  // Once the configure is answered, ask the compositor to unset the maximised
+  // state.
+  bool askToRestore = false;
+  // Once the restoring configure is answered, put the fixed size back and
+  // commit it.
+  bool restoreLimits = false;
+  // A compositor's maximise that Qt sized before the limits could be lifted:
+  // say so.
+  bool tooLate = false;
+  friend bool operator==(const StateAnswer&, const StateAnswer&) = default;
+};
+StateAnswer AnswerStateChange(const StateChange& change);
+
+// Whether a state that the window's handle reports counts as the window's own
+// request for a maximise (StateChange::askedByWindow).
+bool IsWindowsOwnMaximise(Qt::WindowState state, bool inConfigure);
+
+// The window as a resize leaves it.
+struct WindowShape {
+  bool maximised = false;
+  bool fullScreen = false;
+  bool limitsFixed = false;  // its minimum and maximum are the fixed size
+  bool sizeFixed = false;    // it has the fixed size
+};
+// True where a resize is answered by resizing the window to its fixed size: a
+// window that is neither maximised nor full-screen may take a smaller size
+// than it is configured to.
+bool ResizesBackToFixedSize(const WindowShape& shape);
 
 // Call on a top-level window after giving it its fixed size; does nothing
 // unless the program runs on Wayland.

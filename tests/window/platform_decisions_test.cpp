@@ -1,0 +1,230 @@
+// The Qt front end's decisions that depend on the platform, as rows: which
+// display the program opens, who draws the title bar, whether the early state
+// change engages on a Qt version, and how the window answers a state change
+// and a resize on Wayland. Each row names the desktop or the case it stands for.
+#include <QtTest>
+#include <string>
+
+#include "qt_session.h"
+#include "title_bar.h"
+#include "wayland_fixed_size.h"
+
+namespace decay {
+
+class PlatformDecisionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The environment of each desktop as it starts its programs, and the
+  // variables that choose all the same.
+  void display_data() {
+    QTest::addColumn<bool>("qtPlatform");
+    QTest::addColumn<bool>("x11");
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<bool>("sway");
+    QTest::addColumn<QString>("desktops");
+    QTest::addColumn<DisplayChoice>("choice");
+    QTest::addColumn<QString>("qtPlatformSet");
+    const auto none = DisplayChoice::NoDisplay;
+    const auto qt = DisplayChoice::LeftToQt;
+    const auto wayland = DisplayChoice::WaylandFirst;
+    const auto x11 = DisplayChoice::X11First;
+    QTest::newRow("no display") << false << false << false << false << "" << none << "";
+    QTest::newRow("no display, a desktop named")
+        << false << false << false << false << "KDE" << none << "";
+    QTest::newRow("QT_QPA_PLATFORM alone") << true << false << false << false << "" << qt << "";
+    QTest::newRow("QT_QPA_PLATFORM over KDE") << true << true << true << false << "KDE" << qt << "";
+    QTest::newRow("QT_QPA_PLATFORM over GNOME")
+        << true << true << true << false << "GNOME" << qt << "";
+    QTest::newRow("X11 only (an X session, openbox)")
+        << false << true << false << false << "" << qt << "";
+    QTest::newRow("X11 only, KDE on X11") << false << true << false << false << "KDE" << qt << "";
+    QTest::newRow("Wayland only (no Xwayland)")
+        << false << false << true << false << "GNOME" << qt << "";
+    QTest::newRow("KDE Plasma") << false << true << true << false << "KDE" << wayland
+                                << "wayland;xcb";
+    QTest::newRow("sway by XDG_CURRENT_DESKTOP")
+        << false << true << true << false << "sway" << wayland << "wayland;xcb";
+    QTest::newRow("sway by SWAYSOCK alone")
+        << false << true << true << true << "" << wayland << "wayland;xcb";
+    QTest::newRow("KDE later in the list")
+        << false << true << true << false << "X-Generic:KDE" << wayland << "wayland;xcb";
+    QTest::newRow("KDE first in the list")
+        << false << true << true << false << "KDE:X-Generic" << wayland << "wayland;xcb";
+    QTest::newRow("GNOME") << false << true << true << false << "GNOME" << x11 << "xcb;wayland";
+    QTest::newRow("Ubuntu's GNOME")
+        << false << true << true << false << "ubuntu:GNOME" << x11 << "xcb;wayland";
+    QTest::newRow("weston (no desktop named)")
+        << false << true << true << false << "" << x11 << "xcb;wayland";
+    QTest::newRow("weston named") << false << true << true << false << "weston" << x11
+                                  << "xcb;wayland";
+    QTest::newRow("a name that holds KDE is not KDE")
+        << false << true << true << false << "KDEX:XKDE" << x11 << "xcb;wayland";
+    QTest::newRow("names are matched in their case")
+        << false << true << true << false << "kde:Sway" << x11 << "xcb;wayland";
+    QTest::newRow("an empty name in the list")
+        << false << true << true << false << "::" << x11 << "xcb;wayland";
+  }
+  void display() {
+    QFETCH(bool, qtPlatform);
+    QFETCH(bool, x11);
+    QFETCH(bool, wayland);
+    QFETCH(bool, sway);
+    QFETCH(QString, desktops);
+    QFETCH(DisplayChoice, choice);
+    QFETCH(QString, qtPlatformSet);
+    const std::string names = desktops.toStdString();
+    const DisplayChoice chosen = ChooseDisplay({.qtPlatform = qtPlatform,
+                                                .x11 = x11,
+                                                .wayland = wayland,
+                                                .sway = sway,
+                                                .desktops = names});
+    QCOMPARE(chosen, choice);
+    const char* platform = QtPlatformFor(chosen);
+    QCOMPARE(QString::fromLatin1(platform != nullptr ? platform : ""), qtPlatformSet);
+  }
+
+  // The title bar: the program's own only on native Wayland where the
+  // compositor offers no decorations (weston, GNOME's mutter); the compositor
+  // is asked there only.
+  void titleBar_data() {
+    QTest::addColumn<QString>("qtPlatform");
+    QTest::addColumn<bool>("offersDecorations");
+    QTest::addColumn<TitleBarOwner>("owner");
+    QTest::addColumn<int>("asked");
+    const auto desktop = TitleBarOwner::Desktop;
+    const auto program = TitleBarOwner::Program;
+    QTest::newRow("X11") << "xcb" << false << desktop << 0;
+    QTest::newRow("X11, decorations offered") << "xcb" << true << desktop << 0;
+    QTest::newRow("offscreen") << "offscreen" << false << desktop << 0;
+    QTest::newRow("weston, mutter") << "wayland" << false << program << 1;
+    QTest::newRow("KWin, sway") << "wayland" << true << desktop << 1;
+    QTest::newRow("weston, mutter, through EGL") << "wayland-egl" << false << program << 1;
+    QTest::newRow("KWin, sway, through EGL") << "wayland-egl" << true << desktop << 1;
+  }
+  void titleBar() {
+    QFETCH(QString, qtPlatform);
+    QFETCH(bool, offersDecorations);
+    QFETCH(TitleBarOwner, owner);
+    QFETCH(int, asked);
+    int times = 0;
+    QCOMPARE(ChooseTitleBarOwner(qtPlatform,
+                                 [&] {
+                                   ++times;
+                                   return offersDecorations;
+                                 }),
+             owner);
+    QCOMPARE(times, asked);
+  }
+
+  // The Qt versions whose Wayland plugin the early state change was tried with
+  // (6.4 and 6.8), and those between them.
+  void engages_data() {
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<bool>("engages");
+    QTest::newRow("Qt 5.15") << "5.15.8" << false;
+    QTest::newRow("Qt 6.3, the last before") << "6.3.2" << false;
+    QTest::newRow("Qt 6.4.0, the first tried") << "6.4.0" << true;
+    QTest::newRow("Qt 6.4.2 (Debian 12)") << "6.4.2" << true;
+    QTest::newRow("Qt 6.6, between") << "6.6.1" << true;
+    QTest::newRow("Qt 6.8.2 (Debian 13)") << "6.8.2" << true;
+    QTest::newRow("Qt 6.8.99, the last of 6.8") << "6.8.99" << true;
+    QTest::newRow("Qt 6.9, not tried") << "6.9.0" << false;
+    QTest::newRow("Qt 7") << "7.0.0" << false;
+  }
+  void engages() {
+    QFETCH(QString, qt);
+    QFETCH(bool, engages);
+    QCOMPARE(WaylandSafeApplication::EngagesOn(QVersionNumber::fromString(qt)), engages);
+  }
+
+  // A state change on Wayland: who made it, and whether it came in time.
+  void stateChange_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("askedByWindow");
+    QTest::addColumn<bool>("inConfigure");
+    QTest::addColumn<bool>("liftLimits");
+    QTest::addColumn<bool>("askToRestore");
+    QTest::addColumn<bool>("restoreLimits");
+    QTest::addColumn<bool>("tooLate");
+    QTest::newRow("restored by the compositor")
+        << false << false << true << false << false << true << false;
+    QTest::newRow("restored, after the window asked")
+        << false << false << false << false << false << true << false;
+    QTest::newRow("maximised by the compositor (weston's Super+Shift+M)")
+        << true << false << true << true << false << false << false;
+    QTest::newRow("maximised by Qt's title bar, applied in the configure")
+        << true << true << true << true << true << false << false;
+    QTest::newRow("maximised by Qt's title bar, before the configure")
+        << true << true << false << true << true << false << false;
+    QTest::newRow("maximised by the compositor, seen too late")
+        << true << false << false << true << false << false << true;
+  }
+  void stateChange() {
+    QFETCH(bool, maximised);
+    QFETCH(bool, askedByWindow);
+    QFETCH(bool, inConfigure);
+    QFETCH(bool, liftLimits);
+    QFETCH(bool, askToRestore);
+    QFETCH(bool, restoreLimits);
+    QFETCH(bool, tooLate);
+    const StateAnswer answer = AnswerStateChange(
+        {.maximised = maximised, .askedByWindow = askedByWindow, .inConfigure = inConfigure});
+    QCOMPARE(answer.liftLimits, liftLimits);
+    QCOMPARE(answer.askToRestore, askToRestore);
+    QCOMPARE(answer.restoreLimits, restoreLimits);
+    QCOMPARE(answer.tooLate, tooLate);
+  }
+
+  // Which states the window's handle reports count as its own maximise.
+  void ownMaximise_data() {
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::addColumn<bool>("inConfigure");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("maximised, outside a configure") << Qt::WindowMaximized << false << true;
+    QTest::newRow("maximised, inside a configure") << Qt::WindowMaximized << true << false;
+    QTest::newRow("restored, outside a configure") << Qt::WindowNoState << false << false;
+    QTest::newRow("minimised, outside a configure") << Qt::WindowMinimized << false << false;
+    QTest::newRow("full screen, outside a configure") << Qt::WindowFullScreen << false << false;
+  }
+  void ownMaximise() {
+    QFETCH(Qt::WindowState, state);
+    QFETCH(bool, inConfigure);
+    QFETCH(bool, own);
+    QCOMPARE(IsWindowsOwnMaximise(state, inConfigure), own);
+  }
+
+  // A resize on Wayland: answered with the fixed size only where the window
+  // is neither maximised nor full-screen, holds its fixed limits and has
+  // another size (weston 14's edge drag after a maximise and restore).
+  void resize_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<bool>("limitsFixed");
+    QTest::addColumn<bool>("sizeFixed");
+    QTest::addColumn<bool>("resizesBack");
+    QTest::newRow("configured larger by an edge drag") << false << false << true << false << true;
+    QTest::newRow("at its fixed size") << false << false << true << true << false;
+    QTest::newRow("maximised") << true << false << false << false << false;
+    QTest::newRow("maximised, limits not yet lifted") << true << false << true << false << false;
+    QTest::newRow("full screen") << false << true << true << false << false;
+    QTest::newRow("restored, limits not yet back") << false << false << false << false << false;
+  }
+  void resize() {
+    QFETCH(bool, maximised);
+    QFETCH(bool, fullScreen);
+    QFETCH(bool, limitsFixed);
+    QFETCH(bool, sizeFixed);
+    QFETCH(bool, resizesBack);
+    QCOMPARE(ResizesBackToFixedSize({.maximised = maximised,
+                                     .fullScreen = fullScreen,
+                                     .limitsFixed = limitsFixed,
+                                     .sizeFixed = sizeFixed}),
+             resizesBack);
+  }
+};
+
+}  // namespace decay
+
+QTEST_APPLESS_MAIN(decay::PlatformDecisionsTest)
+#include "platform_decisions_test.moc"
