@@ -6,7 +6,7 @@
 #include "japanese_translation.h"
 #include "qt_session.h"
 #include "title_bar.h"
-#include "wayland_fixed_size.h"
+#include "fixed_size.h"
 
 int main(int argc, char* argv[]) {
   // Qt aborts when it finds no display; say what is missing instead.

@@ -4,10 +4,14 @@
 
 weston_output=800x600
 
-# start_weston_session: starts weston inside a window of the X server, with a
-# black desktop and no panel (so that a window is easy to find in a
-# screenshot), and exports WAYLAND_DISPLAY for it.
+# start_weston_session [--xwayland]: starts weston inside a window of the X
+# server, with a black desktop and no panel (so that a window is easy to find
+# in a screenshot), and exports WAYLAND_DISPLAY for it. With --xwayland weston
+# runs X clients too (Xwayland, started on the first one): weston_x_display
+# names its X display.
 start_weston_session() {
+  local xwayland=()
+  [ "${1:-}" = --xwayland ] && xwayland=(--xwayland)
   weston_scratch=$(mktemp -d)
   trap 'stop_x_session; rm -rf "$weston_scratch"' EXIT
   cat >"$weston_scratch/weston.ini" <<'INI'
@@ -21,10 +25,13 @@ INI
   # --debug lets weston-screenshooter take pictures.
   weston --backend=x11-backend.so --use-pixman --width="${weston_output%x*}" \
     --height="${weston_output#*x}" --socket="$socket" --config="$weston_scratch/weston.ini" \
-    --idle-time=0 --debug >"$weston_scratch/weston.log" 2>&1 &
+    --idle-time=0 --debug "${xwayland[@]}" >"$weston_scratch/weston.log" 2>&1 &
   x_session_pids=($! "${x_session_pids[@]}")
   for _ in $(seq 200); do
-    if [ -S "$XDG_RUNTIME_DIR/$socket" ] && xwininfo -root -tree | grep -q 'Weston Compositor'; then
+    weston_x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+      "$weston_scratch/weston.log")
+    if [ -S "$XDG_RUNTIME_DIR/$socket" ] && xwininfo -root -tree | grep -q 'Weston Compositor' &&
+      { [ ${#xwayland[@]} -eq 0 ] || [ -n "$weston_x_display" ]; }; then
       export WAYLAND_DISPLAY=$socket
       # xdotool's keys go to weston's window, and from there to its focus.
       xdotool windowfocus --sync "$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')"

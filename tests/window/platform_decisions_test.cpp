@@ -1,13 +1,13 @@
 // The Qt front end's decisions that depend on the platform, as rows: which
 // display the program opens, who draws the title bar, whether the early state
 // change engages on a Qt version, and how the window answers a state change
-// and a resize on Wayland. Each row names the desktop or the case it stands for.
+// and a resize, on Wayland and on X11. Each row names the desktop or the case it stands for.
 #include <QtTest>
 #include <string>
 
+#include "fixed_size.h"
 #include "qt_session.h"
 #include "title_bar.h"
-#include "wayland_fixed_size.h"
 
 namespace decay {
 
@@ -138,42 +138,69 @@ class PlatformDecisionsTest : public QObject {
     QCOMPARE(WaylandSafeApplication::EngagesOn(QVersionNumber::fromString(qt)), engages);
   }
 
-  // A state change on Wayland: who made it, and whether it came in time.
+  // A state change: on which path, who made it, whether it came in time, and
+  // how often the window has asked of late.
   void stateChange_data() {
+    QTest::addColumn<bool>("wayland");
     QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("fullScreen");
     QTest::addColumn<bool>("askedByWindow");
     QTest::addColumn<bool>("inConfigure");
-    QTest::addColumn<bool>("liftLimits");
-    QTest::addColumn<bool>("askToRestore");
-    QTest::addColumn<bool>("restoreLimits");
-    QTest::addColumn<bool>("tooLate");
-    QTest::newRow("restored by the compositor")
-        << false << false << true << false << false << true << false;
-    QTest::newRow("restored, after the window asked")
-        << false << false << false << false << false << true << false;
-    QTest::newRow("maximised by the compositor (weston's Super+Shift+M)")
-        << true << false << true << true << false << false << false;
-    QTest::newRow("maximised by Qt's title bar, applied in the configure")
-        << true << true << true << true << true << false << false;
-    QTest::newRow("maximised by Qt's title bar, before the configure")
-        << true << true << false << true << true << false << false;
-    QTest::newRow("maximised by the compositor, seen too late")
-        << true << false << false << true << false << false << true;
+    QTest::addColumn<int>("recentAsks");
+    QTest::addColumn<StateAnswer>("answer");
+    const StateAnswer restoreLimits{.restoreLimits = true};
+    const StateAnswer liftAndRestore{.liftLimits = true, .askToRestore = true};
+    const StateAnswer restore{.askToRestore = true};
+    // Native Wayland.
+    QTest::newRow("Wayland: restored by the compositor")
+        << true << false << false << false << true << 0 << restoreLimits;
+    QTest::newRow("Wayland: restored, after the window asked")
+        << true << false << false << false << false << 1 << restoreLimits;
+    QTest::newRow("Wayland: maximised by the compositor (weston's Super+Shift+M)")
+        << true << true << false << false << true << 0 << liftAndRestore;
+    QTest::newRow("Wayland: maximised by Qt's title bar, applied in the configure")
+        << true << true << false << true << true << 0 << liftAndRestore;
+    QTest::newRow("Wayland: maximised by Qt's title bar, before the configure")
+        << true << true << false << true << false << 0 << liftAndRestore;
+    QTest::newRow("Wayland: maximised by the compositor, seen too late")
+        << true << true << false << false << false << 0
+        << StateAnswer{.liftLimits = true, .askToRestore = true, .tooLate = true};
+    QTest::newRow("Wayland: full screen (no size is demanded)")
+        << true << false << true << false << true << 0 << restore;
+    QTest::newRow("Wayland: maximised again, the third ask")
+        << true << true << false << false << true << 2 << liftAndRestore;
+    QTest::newRow("Wayland: a compositor that insists")
+        << true << true << false << false << true << 3 << StateAnswer{.liftLimits = true};
+    // X11: no configure to see early, no limits lifted.
+    QTest::newRow("X11: restored")
+        << false << false << false << false << false << 0 << StateAnswer{};
+    QTest::newRow("X11: maximised through EWMH (_NET_WM_STATE)")
+        << false << true << false << false << false << 0 << restore;
+    QTest::newRow("X11: full screen through EWMH")
+        << false << false << true << false << false << 0 << restore;
+    QTest::newRow("X11: maximised and full screen")
+        << false << true << true << false << false << 0 << restore;
+    QTest::newRow("X11: a window manager that insists")
+        << false << true << false << false << false << 3 << StateAnswer{};
   }
   void stateChange() {
+    QFETCH(bool, wayland);
     QFETCH(bool, maximised);
+    QFETCH(bool, fullScreen);
     QFETCH(bool, askedByWindow);
     QFETCH(bool, inConfigure);
-    QFETCH(bool, liftLimits);
-    QFETCH(bool, askToRestore);
-    QFETCH(bool, restoreLimits);
-    QFETCH(bool, tooLate);
-    const StateAnswer answer = AnswerStateChange(
-        {.maximised = maximised, .askedByWindow = askedByWindow, .inConfigure = inConfigure});
-    QCOMPARE(answer.liftLimits, liftLimits);
-    QCOMPARE(answer.askToRestore, askToRestore);
-    QCOMPARE(answer.restoreLimits, restoreLimits);
-    QCOMPARE(answer.tooLate, tooLate);
+    QFETCH(int, recentAsks);
+    QFETCH(StateAnswer, answer);
+    const StateAnswer given = AnswerStateChange({.wayland = wayland,
+                                                 .maximised = maximised,
+                                                 .fullScreen = fullScreen,
+                                                 .askedByWindow = askedByWindow,
+                                                 .inConfigure = inConfigure,
+                                                 .recentAsks = recentAsks});
+    QCOMPARE(given.liftLimits, answer.liftLimits);
+    QCOMPARE(given.askToRestore, answer.askToRestore);
+    QCOMPARE(given.restoreLimits, answer.restoreLimits);
+    QCOMPARE(given.tooLate, answer.tooLate);
   }
 
   // Which states the window's handle reports count as its own maximise.
@@ -194,33 +221,42 @@ class PlatformDecisionsTest : public QObject {
     QCOMPARE(IsWindowsOwnMaximise(state, inConfigure), own);
   }
 
-  // A resize on Wayland: answered with the fixed size only where the window
-  // is neither maximised nor full-screen, holds its fixed limits and has
-  // another size (weston 14's edge drag after a maximise and restore).
+  // A resize: answered by asking for the fixed size again only where the
+  // window is neither maximised nor full-screen, holds its fixed limits and
+  // has another size, and the window manager has not refused three asks
+  // within the last two seconds.
   void resize_data() {
     QTest::addColumn<bool>("maximised");
     QTest::addColumn<bool>("fullScreen");
     QTest::addColumn<bool>("limitsFixed");
     QTest::addColumn<bool>("sizeFixed");
-    QTest::addColumn<bool>("resizesBack");
-    QTest::newRow("configured larger by an edge drag") << false << false << true << false << true;
-    QTest::newRow("at its fixed size") << false << false << true << true << false;
-    QTest::newRow("maximised") << true << false << false << false << false;
-    QTest::newRow("maximised, limits not yet lifted") << true << false << true << false << false;
-    QTest::newRow("full screen") << false << true << true << false << false;
-    QTest::newRow("restored, limits not yet back") << false << false << false << false << false;
+    QTest::addColumn<int>("recentAsks");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("resized by weston's X11 window manager, or by weston 14's edge drag")
+        << false << false << true << false << 0 << true;
+    QTest::newRow("resized again, the third ask") << false << false << true << false << 2 << true;
+    QTest::newRow("a window manager that insists") << false << false << true << false << 3 << false;
+    QTest::newRow("at its fixed size") << false << false << true << true << 0 << false;
+    QTest::newRow("maximised") << true << false << false << false << 0 << false;
+    QTest::newRow("maximised, limits not yet lifted")
+        << true << false << true << false << 0 << false;
+    QTest::newRow("full screen") << false << true << true << false << 0 << false;
+    QTest::newRow("restored, limits not yet back")
+        << false << false << false << false << 0 << false;
   }
   void resize() {
     QFETCH(bool, maximised);
     QFETCH(bool, fullScreen);
     QFETCH(bool, limitsFixed);
     QFETCH(bool, sizeFixed);
-    QFETCH(bool, resizesBack);
-    QCOMPARE(ResizesBackToFixedSize({.maximised = maximised,
-                                     .fullScreen = fullScreen,
-                                     .limitsFixed = limitsFixed,
-                                     .sizeFixed = sizeFixed}),
-             resizesBack);
+    QFETCH(int, recentAsks);
+    QFETCH(bool, asks);
+    QCOMPARE(AsksForFixedSize({.maximised = maximised,
+                               .fullScreen = fullScreen,
+                               .limitsFixed = limitsFixed,
+                               .sizeFixed = sizeFixed,
+                               .recentAsks = recentAsks}),
+             asks);
   }
 };
 

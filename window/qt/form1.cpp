@@ -12,7 +12,7 @@
 #include "qt_utf8.h"
 #include "text_box_fields.h"
 #include "title_bar.h"
-#include "wayland_fixed_size.h"
+#include "fixed_size.h"
 #include "window_font.h"
 #include "window_icon.h"
 
@@ -76,7 +76,7 @@ Form1::Form1(TitleBarOwner titleBar, QWidget* parent)
   const bool ownTitleBar = titleBar == TitleBarOwner::Program;
   const QPoint clientOrigin(0, ownTitleBar ? TitleBar::kHeight : 0);
   setFixedSize(ToQSize(form1::kClientSize) + QSize(0, clientOrigin.y()));
-  KeepFixedSizeOnWayland(this);
+  KeepFixedSize(this);
   move(ToQPoint(form1::kOpeningPosition));
 
   // Created in the order of keyboard focus: the text boxes, then the labels

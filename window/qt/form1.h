@@ -4,13 +4,13 @@
 // realised from form1_layout.h.
 //
 // Its workarounds, with the versions they were tried on, and their gates:
-// - The early state change on Wayland (wayland_fixed_size.h): a maximise from
+// - The early state change on Wayland (fixed_size.h): a maximise from
 //   the compositor reaches the window before Qt's Wayland plugin sizes it,
 //   since a window bounded by its fixed size would answer with the wrong size
 //   and be disconnected. Tried with Qt 6.4 and 6.8 under weston 10 and 14;
 //   gated on Qt 6.4 to 6.8 (WaylandSafeApplication::EngagesOn), and on any
 //   other Qt it says so on stderr once.
-// - The fixed size given back after an edge drag (wayland_fixed_size.h):
+// - The fixed size given back after an edge drag (fixed_size.h):
 //   weston 14 configures the window larger after a maximise and restore, and
 //   Qt 6.8 takes that size where Qt 6.4 bounded it. Not gated: it only puts
 //   back the size the window asks for, on any Qt and any compositor.
