@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fixed_size.h"
 #include "form1.h"
 #include "japanese_translation.h"
 #include "qt_session.h"
 #include "title_bar.h"
-#include "fixed_size.h"
 
 int main(int argc, char* argv[]) {
   // Qt aborts when it finds no display; say what is missing instead.

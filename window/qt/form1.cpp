@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <limits>
 
+#include "fixed_size.h"
 #include "form1_accessibility.h"
 #include "form1_layout.h"
 #include "push_button.h"
@@ -12,7 +13,6 @@
 #include "qt_utf8.h"
 #include "text_box_fields.h"
 #include "title_bar.h"
-#include "fixed_size.h"
 #include "window_font.h"
 #include "window_icon.h"
 
