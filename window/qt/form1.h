@@ -11,10 +11,11 @@
 //   gated on Qt 6.4 to 6.8 (WaylandSafeApplication::EngagesOn), and on any
 //   other Qt it says so on stderr once.
 // - The fixed size kept against a desktop that changes it anyway
-//   (fixed_size.h): weston's X11 window manager resizes the window (weston
-//   10, Qt 6.4), weston maximises it natively (weston 10 and 14), weston 14
-//   configures it larger after a maximise and restore (where Qt 6.8 takes
-//   that size and Qt 6.4 bounded it), and an EWMH maximise sets the state.
+//   (fixed_size.h): weston's X11 window manager resizes the window, weston
+//   maximises it natively (both answered and tried with weston 10 and Qt
+//   6.4), weston 14 configures it larger after a maximise and restore (where
+//   Qt 6.8 takes that size and Qt 6.4 bounded it), and an EWMH maximise sets
+//   the state.
 //   Not gated: it only asks for the size and state the window always asks
 //   for, on any Qt and any desktop, and at most three times in two seconds.
 // - The program's own title bar where a Wayland compositor offers no
