@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Drives the program on native Wayland as a person would: weston runs on a
-# private X server, xdotool clicks and types into weston's window, and the
-# fields are read back through the accessibility bus. Checks the window's
-# size, the commands, weston's maximise shortcut, the title bar that the
-# program draws itself (weston draws none), a drag on the window's edge, and
-# closing.
+# Drives the program under weston as a person would: weston runs on a
+# private X server with its Xwayland, xdotool clicks and types into weston's
+# window, and the fields are read back through the accessibility bus. On the
+# default path (X11, weston's Xwayland): the window kept at its fixed size
+# against weston's maximise shortcut, a double-click on weston's title and an
+# EWMH maximise. Natively: the window's size, the commands, weston's maximise
+# shortcut, the title bar that the program draws itself (weston draws none), a
+# drag on the window's edge, and closing.
 # Usage: wayland_e2e.sh PATH-TO-PROGRAM
 # With DECAY_SCREENSHOTS=DIR the compositor's screenshots are kept there.
 set -euo pipefail
