@@ -44,16 +44,20 @@ x_geometry() {  # the window on weston's X display: WIDTHxHEIGHT+X+Y
     /Absolute upper-left Y/ {y = $4} / Width:/ {w = $2} / Height:/ {h = $2}
     END {print w "x" h "+" x "+" y}'
 }
-# watch_x_geometry: the window is watched for 2 s (the most a user may see of
-# another size); prints the geometry at the end, then the longest time in ms
-# it was seen at another geometry than its fixed one.
+# watch_x_geometry: the window is watched for 2 s, and for 2 s more after
+# each time it is seen at another geometry than its fixed one (10 s at most,
+# for a window manager that is slow to act on a busy machine); prints the
+# geometry at the end, then the longest time in ms it was seen at another.
 watch_x_geometry() {
-  local end=$(($(date +%s%N) / 1000000 + 2000)) now geometry away=0 longest=0
+  local now geometry away=0 longest=0
+  local start=$(($(date +%s%N) / 1000000))
+  local end=$((start + 2000))
   while now=$(($(date +%s%N) / 1000000)); [ "$now" -lt "$end" ]; do
     geometry=$(x_geometry)
     if [ "$geometry" != "$x_fixed" ]; then
       [ "$away" -gt 0 ] || away=$now
       [ $((now - away)) -le "$longest" ] || longest=$((now - away))
+      end=$((now + 2000 < start + 10000 ? now + 2000 : start + 10000))
     else
       away=0
     fi
@@ -61,12 +65,15 @@ watch_x_geometry() {
   done
   echo "$geometry $longest"
 }
-# check_x_fixed WHAT: after watch_x_geometry, the window is at its fixed size;
-# how long it was seen at another is printed.
+# check_x_fixed WHAT: after watch_x_geometry, the window is at its fixed size,
+# and was never seen at another for 2 s or more; how long is printed.
 check_x_fixed() {
   local watched
   watched=$(watch_x_geometry)
-  check "$1: the window at its fixed size within 2 s" "$x_fixed" "${watched%% *}"
+  echo "  resized to another size, as the window was told: $(resized_to_another) times so far"
+  check "$1: the window at its fixed size" "$x_fixed" "${watched%% *}"
+  check "$1: any other size lasts less than 2 s" yes \
+    "$([ "${watched##* }" -lt 2000 ] && echo yes || echo no)"
   echo "  seen at another size for ${watched##* } ms at most"
 }
 DISPLAY=$weston_x_display "$program" 2>"$weston_scratch/x11.log" &
@@ -78,6 +85,13 @@ x_window=$(xw timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern
 check "X11 (weston's Xwayland) is taken when both are there" yes \
   "$([ -n "$x_window" ] && echo yes || echo no)"
 atspi wait
+# The window manager's resizes, as the window is told of them: the sign that
+# each action below reached it.
+xw xev -id "$x_window" -event structure >"$weston_scratch/x11-events.log" 2>&1 &
+x_session_pids=($! "${x_session_pids[@]}")
+resizes_told() { grep -c 'ConfigureNotify' "$weston_scratch/x11-events.log" || true; }
+resized_to_another() { grep -A2 'ConfigureNotify' "$weston_scratch/x11-events.log" |
+  grep -o 'width [0-9]*, height [0-9]*' | grep -vc 'width 408, height 153' || true; }
 x_fixed=$(x_geometry)
 check "X11: the window at its fixed size" 408x153 "${x_fixed%%+*}"
 read -r _ _ x_left x_top <<<"$(tr 'x+' '  ' <<<"$x_fixed")"
@@ -85,20 +99,29 @@ check "X11: the window opens at its place, weston's frame around it" yes \
   "$([ "$x_left" -ge 76 ] && [ "$x_top" -ge 101 ] && echo yes || echo no)"
 # The keys go to weston, which gives them to the window it has activated.
 xdotool mousemove $((x_left + 200)) $((x_top + 140))
-for round in 1 2; do
-  xdotool key super+shift+m
-  check_x_fixed "X11, Super+Shift+M ($round)"
-done
-screenshot x11-after-maximise-key >/dev/null
+# A double-click on weston's title first, from a fresh start, as a user
+# might; weston 10 does not always act on it, so whether it resized the
+# window is only told.
 for round in 1 2; do
   xdotool mousemove $((x_left + 150)) $((x_top - 12)) click --repeat 2 --delay 80 1
   check_x_fixed "X11, a double-click on weston's title ($round)"
 done
+screenshot x11-after-double-click >/dev/null
+for round in 1 2; do
+  told=$(resized_to_another)
+  xdotool key super+shift+m
+  check_x_fixed "X11, Super+Shift+M ($round)"
+  check "X11, Super+Shift+M ($round): weston resized the window" yes \
+    "$([ "$(resized_to_another)" -gt "$told" ] && echo yes || echo no)"
+done
+screenshot x11-after-maximise-key >/dev/null
+told=$(resized_to_another)
 xw wmctrl -i -r "$x_window" -b add,maximized_vert,maximized_horz
 check_x_fixed "X11, a maximise through EWMH"
+check "X11, a maximise through EWMH: weston resized the window" yes \
+  "$([ "$(resized_to_another)" -gt "$told" ] && echo yes || echo no)"
 check "X11, after a maximise through EWMH: no maximised state" "" \
   "$(xw xprop -id "$x_window" _NET_WM_STATE | grep -o '_NET_WM_STATE_MAXIMIZED_[A-Z]*' || true)"
-screenshot x11-after-double-click >/dev/null
 check "X11: running after weston's maximise and double-click" running \
   "$(kill -0 "$app" 2>/dev/null && echo running || echo ended)"
 check "X11: the fields keep their texts" "100|5730|5730" "$(fields)"
