@@ -14,7 +14,7 @@ set(DECAY_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools CACHE PATH
 
 set(decay_host_tools window/form1_export)
 if(DECAY_FRONT_END STREQUAL "web")
-  list(APPEND decay_host_tools window/form1_page)
+  list(APPEND decay_host_tools window/web/form1_page)
 endif()
 if(BUILD_TESTING)
   list(APPEND decay_host_tools tests/calc/formula_stride)

@@ -41,7 +41,8 @@ packages_for() {
       packages_for e2e
       # A Wayland compositor on the X server, and Qt's Wayland plugin.
       echo weston qt6-wayland
-      # A tiling compositor, headless, with its Xwayland.
+      # A tiling compositor, headless; and Xwayland, for sway and for weston's
+      # X clients.
       echo sway xwayland
       # The accessibility bus, its Python client, and a screen reader.
       echo at-spi2-core python3-pyatspi orca ;;
