@@ -30,10 +30,12 @@ fi
 golden=$1
 output=$2
 shift 2
-actual=$(if [ "$output" = - ]; then "$@"; else cat "$output"; fi | tr -d '\r')
-expected=$(body "$golden")
 name=$(basename "${!#}")
-if [ "$actual" = "$expected" ]; then
+status=0
+actual=$(if [ "$output" = - ]; then "$@"; else cat "$output"; fi | tr -d '\r') || status=$?
+[ $status -eq 0 ] || echo "$name exited with status $status"
+expected=$(body "$golden")
+if [ $status -eq 0 ] && [ "$actual" = "$expected" ]; then
   echo "$name: all $(wc -l <<<"$expected") blocks as in $golden"
   exit 0
 fi
@@ -42,7 +44,7 @@ fi
 awk -v name="$name" -v golden="$golden" -v command="$*" '
   function label(line) { return substr(line, 1, index(line, ":") - 1) }
   FNR == NR { if (label($0) != "") { want[label($0)] = $0; order[++n] = label($0) }; next }
-  { got[label($0)] = $0; if (!(label($0) in want)) extra[++m] = $0 }
+  $0 != "" { got[label($0)] = $0; if (!(label($0) in want)) extra[++m] = $0 }
   END {
     for (i = 1; i <= n; ++i) {
       l = order[i]
