@@ -18,11 +18,8 @@ body() { grep -v '^#' "$1" || true; }
 if [ "$1" = --remake ]; then
   golden=$2
   output=$3
-  new=$(mktemp)
-  trap 'rm -f "$new"' EXIT
-  { grep '^#' "$golden"; cat "$output"; } >"$new"
-  mv "$new" "$golden"
-  trap - EXIT
+  header=$(grep '^#' "$golden")
+  { echo "$header"; cat "$output"; } >"$golden"
   echo "$golden: $(body "$golden" | wc -l) lines; review the difference and say in the commit why the digits moved"
   exit 0
 fi
