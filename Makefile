@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive golden screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive golden screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -37,6 +37,14 @@ package:
 	scripts/install-deps.sh package
 	scripts/build-deb.sh $(PACKAGE_DIR)
 
+# The Debian package built from the working tree in clean Debian 12 and 13
+# roots by pbuilder, with the tests that the build runs; roots, caches and
+# results in $(RELEASES_DIR), which make clean leaves (its files are root's).
+# Needs root, so not part of make test.
+RELEASES_DIR ?= build-releases
+test-releases:
+	scripts/test-releases.sh $(RELEASES_DIR)
+
 # Installs what `make build` built under PREFIX (default /usr/local), without
 # building: `sudo make install` leaves no file of root's in $(BUILD_DIR) (the
 # install manifest that CMake writes there is given the folder's owner).
@@ -49,8 +57,9 @@ install:
 
 # The whole suite on the normal build, the unit and window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, half a minute of fuzzing,
-# the Windows program under Wine and the web page in Chromium: the packages first, then each phase
-# with its time, and a failure if the suite left a file or a process behind.
+# the Windows program under Wine and the web page in Chromium, Firefox ESR and WebKitGTK: the
+# packages first, then each phase with its time, and a failure if the suite left a file or a
+# process behind.
 TEST_PHASES = test-native test-asan test-fuzz test-windows test-web
 test: deps-test
 	tests/lib/suite_run.sh $(MAKE) --no-print-directory -- $(TEST_PHASES)
@@ -140,7 +149,7 @@ bench-web:
 	NODE_PATH=$(WEB_NODE_DIR)/node_modules node bench/web_page_bench.js $(WEB_DIR)/decay-calc.html \
 	  $(WEB_DIR)/bench/decay-calc-stub.html
 
-# calc/'s tests and the digits under node, the page in headless Chromium.
+# calc/'s tests and the digits under node, the page in Chromium, Firefox ESR and WebKitGTK.
 test-web:
 	scripts/install-deps.sh web-test
 	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
@@ -212,5 +221,17 @@ golden: deps-test
 screenshot: build
 	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
+# What a release hands out, built afresh into $(RELEASE_DIR) by the targets
+# above, with SHA256SUMS: the same bytes from the same commit on every build.
+RELEASE_DIR ?= build-release
+.PHONY: release test-reproducible
+release:
+	MAKE="$(MAKE)" scripts/release.sh $(RELEASE_DIR)
+
+# The release built twice, in two folders, at two times, with another time
+# zone, locale, umask and user, and the two SHA256SUMS compared.
+test-reproducible:
+	MAKE="$(MAKE)" scripts/test-reproducible.sh
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR) $(RELEASE_DIR)

@@ -153,9 +153,8 @@ class Form1AccessibilityTest : public QObject {
   }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  // Whether events reach a listener: a platform without accessibility
-  // (offscreen before it has one) sends none.
-  static bool CanHear() { return QAccessible::isActive(); }
+  // Qt hands every event to the update handler, whether or not a platform
+  // bridge is active: offscreen has none, and the listener hears them all.
   static QStringList Heard() { return heard; }
 #else
   QAccessibleInterface* Notification() const {
@@ -165,7 +164,6 @@ class Form1AccessibilityTest : public QObject {
     }
     return nullptr;
   }
-  static bool CanHear() { return true; }
   // The notification shows the last result; before the first it is hidden.
   QStringList Heard() const {
     QAccessibleInterface* notification = Notification();
@@ -458,7 +456,6 @@ class Form1AccessibilityTest : public QObject {
                Utf8(Description(CalcFailure::Kind::DivisionByZero));
   }
   void eachCommandAnnouncesTheFieldItWrote() {
-    if (!CanHear()) QSKIP("this platform sends no accessibility events");
     QFETCH(QString, button);
     QFETCH(QString, halfLife);
     QFETCH(QString, announcement);
@@ -470,7 +467,6 @@ class Form1AccessibilityTest : public QObject {
 
   // Each command is heard with its own result, never the one before.
   void aSecondCommandIsHeardWithItsOwnResult() {
-    if (!CanHear()) QSKIP("this platform sends no accessibility events");
     form1_->text1(kAmountField)->setText("25");
     QTest::mouseClick(form1_->command1(), Qt::LeftButton);
     QCOMPARE(Heard().last(), QString::fromUtf8("経過時間 11460"));
@@ -480,7 +476,6 @@ class Form1AccessibilityTest : public QObject {
 
   // Only what a command writes is announced, not what the user types.
   void typingAnnouncesNothing() {
-    if (!CanHear()) QSKIP("this platform sends no accessibility events");
     QTest::mouseClick(form1_->command2(), Qt::LeftButton);
     const QStringList afterCommand = Heard();
     QLineEdit* amount = form1_->text1(kAmountField);
