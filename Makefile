@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive golden screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -196,15 +196,26 @@ bench: deps-test
 	bench/wayland_first_frame.sh $(BENCH_DIR)
 
 # Every one of the 2^32 singles formats to a text that reads back, and to the
-# same text natively and under node; minutes.
+# texts of the golden file natively and under node; minutes.
 exhaustive: deps-test
 	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_DIR) --target all_singles single_text_digests
 	$(BENCH_DIR)/tests/all_singles
 	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(WEB_DIR) --target single_text_digests
-	tests/exhaustive/same_texts_on_the_web.sh $(BENCH_DIR)/tests/single_text_digests \
+	bash tests/exhaustive/single_texts_golden.sh $(BENCH_DIR)/tests/single_text_digests \
 	  $(WEB_DIR)/tests/single_text_digests.js
+
+# Remakes the golden digits from the optimised native build: the formulas'
+# strides (seconds) and the texts of every single (minutes). Review the
+# difference, and say in the commit why the digits moved.
+golden: deps-test
+	$(BENCH_CONFIGURE)
+	cmake --build $(BENCH_DIR) --target formula_stride single_text_digests
+	$(BENCH_DIR)/tests/calc/formula_stride >$(BENCH_DIR)/formula_stride.digests
+	bash tests/lib/golden_digits.sh --remake tests/calc/formula_stride.golden \
+	  $(BENCH_DIR)/formula_stride.digests
+	bash tests/exhaustive/single_texts_golden.sh --remake $(BENCH_DIR)/tests/single_text_digests
 
 # The README's picture of the window, taken on a private X server.
 screenshot: build
