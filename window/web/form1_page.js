@@ -40,8 +40,17 @@
     announcement.replaceChildren(document.createTextNode(`${input.labels[0].textContent} ${text}`));
   }
 
-  for (const button of client.querySelectorAll('button[data-control]')) {
-    button.addEventListener('click', () => press(button));
+  // The presses kept since the buttons were painted (early_presses.js), and
+  // from now on each press as it comes, through the same listener.
+  const early = window.decayPresses;
+  window.decayPresses = {push: press};
+  early.forEach(press);
+
+  // Where there is no WebAssembly, or the module cannot be made, the page
+  // says so below the window; the fields stay as they are.
+  function sayWhatIsMissing() {
+    const needs = document.getElementById('page-needs');
+    needs.textContent = needs.dataset.webassembly;
   }
 
   // The module is made once the fields are on the screen; a press before
@@ -50,6 +59,6 @@
     loadDecayModule().then((module) => {
       calc = module;
       waiting.splice(0).forEach(press);
-    });
+    }, sayWhatIsMissing);
   }, 0));
 })();
