@@ -24,16 +24,13 @@ keep_speech() {
   [ -n "${DECAY_SPEECH:-}" ] && [ -f "$scratch/orca.log" ] || return 0
   sed -n "s/.*SPEECH OUTPUT: \(.*\)/\1/p" "$scratch/orca.log" >"$DECAY_SPEECH"
 }
-show_orca_log() {
-  [ -f "$scratch/orca.log" ] || return 0
-  echo "What Orca said:"
-  sed -n "s/.*\(SPEECH OUTPUT: .*\)/  \1/p" "$scratch/orca.log"
-  echo "The end of Orca's log:"
-  tail -n 5 "$scratch/orca.log" | sed 's/^/  /' 
+show_program_stderr() {
   echo "The program's stderr:"
   sed 's/^/  /' "$scratch/stderr"
 }
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; keep_speech; end_orca; stop_x_session; rm -rf "$scratch"' EXIT
+source "$here/../lib/orca_session.sh"
+trap 'status=$?; [ "$status" -eq 0 ] || { show_orca_log; show_program_stderr; }; keep_speech; stop_orca
+  stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -50,53 +47,8 @@ xdotool windowfocus --sync "$window"
 xdotool key shift+Tab
 atspi wait-focus 0
 
-# Orca, talking to no speech server, writes what it would say to its debug
-# log, line by line only to a terminal: script(1) gives it one. Orca will not
-# start while another Orca of this user runs, such as one that a test before
-# this one has told to end and that is still ending: then it is started again
-# once that one has gone (for up to two minutes).
-orca_log=$scratch/orca.log
-orca_pid=""
-start_orca() {
-  script -q -f -c "SPEECHD_ADDRESS=unix_socket:$scratch/no-speech-server exec orca \
-    -u $scratch/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
-  terminal=$!
-  x_session_pids=("$terminal" "${x_session_pids[@]}")
-  orca_started() { orca_pid=$(pgrep -P "$terminal" || true); [ -n "$orca_pid" ]; }
-  wait_until 10 orca_started || true
-  # Orca itself is stopped first, so that script(1) sees it end.
-  [ -z "$orca_pid" ] || x_session_pids=("$orca_pid" "${x_session_pids[@]}")
-}
-orca_refused() { grep -q "Another screen reader process is already running" "$orca_log"; }
-orca_answered() { orca_refused || ! kill -0 "$terminal" 2>/dev/null || grep -q "SPEECH OUTPUT" "$orca_log"; }
-other_orca_gone() { ! pgrep -u "$(id -u)" -f '^/usr/bin/python3 /usr/bin/orca' >/dev/null; }
-start_orca
-wait_until 90 orca_answered || true
-refused_until=$((SECONDS + 120))
-while orca_refused && [ "$SECONDS" -lt "$refused_until" ]; do
-  echo "another Orca of this user runs; waiting for it to end:"
-  pgrep -a -u "$(id -u)" -f '^/usr/bin/python3 /usr/bin/orca' | cut -c1-160 | sed 's/^/  /' || true
-  wait_until 20 other_orca_gone || true
-  start_orca
-  wait_until 90 orca_answered || true
-done
-# At the end Orca is waited for (it is not this script's child), so that the
-# next test that starts an Orca does not find this one still ending.
-end_orca() {
-  [ -z "$orca_pid" ] || { kill "$orca_pid" 2>/dev/null || true; wait_until 20 process_ended "$orca_pid" || true; }
-}
+start_orca "$scratch" || exit 1
 
-mark() { wc -l <"$orca_log"; }
-# The utterances since MARK, one a line.
-utterances_since() {
-  tail -n "+$(($1 + 1))" "$orca_log" |
-    sed -nE "s/.*SPEECH OUTPUT: '(.*)' ?\[?\{.*/\1/p; t; s/.*SPEECH OUTPUT: '(.*)'.*/\1/p"
-}
-said_since() { utterances_since "$1" | tr '\n' ' '; }
-heard() { said_since "$1" | grep -Eq -- "$2"; }
-# The lines of Orca's log that end a turn of its event queue: once one has
-# come after what it says on a key, it has said all it will on that key.
-idle_since() { tail -n "+$(($1 + 1))" "$orca_log" | grep -q "$2"; }
 quoted() { printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g'; }
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
