@@ -498,9 +498,15 @@ class Form1Test : public QObject {
     if (change == "resized") form1_->windowHandle()->resize(1012, 687);
     if (change == "maximised") form1_->showMaximized();
     if (change == "full screen") form1_->showFullScreen();
-    QTRY_VERIFY(changed);
-    QTRY_COMPARE(form1_->windowState(), Qt::WindowNoState);
-    QTRY_COMPARE(form1_->size(), QSize(408, 153));
+    // qWaitFor with its own timeout rather than QTRY_: Qt 6.8's QTRY_ macros
+    // narrow a std::chrono count to int where they expand, which
+    // -Wconversion turns into an error with GCC 14.
+    QVERIFY(QTest::qWaitFor([&] { return changed; }));
+    (void)QTest::qWaitFor([&] {
+      return form1_->windowState() == Qt::WindowNoState && form1_->size() == QSize(408, 153);
+    });
+    QCOMPARE(form1_->windowState(), Qt::WindowNoState);
+    QCOMPARE(form1_->size(), QSize(408, 153));
     QCOMPARE(form1_->maximumSize(), QSize(408, 153));
     QCOMPARE(FieldTexts(), (QStringList{"100", "8", "5730"}));
   }
@@ -517,7 +523,8 @@ class Form1Test : public QObject {
       QTimer::singleShot(0, form1_.get(), [&] { form1_->windowHandle()->resize(larger); });
     });
     form1_->windowHandle()->resize(larger);
-    QTRY_VERIFY(asksGranted == kMostRecentAsks && form1_->size() == larger);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return asksGranted == kMostRecentAsks && form1_->size() == larger; }));
     for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
     QCOMPARE(asksGranted, kMostRecentAsks);
     QCOMPARE(form1_->size(), larger);
