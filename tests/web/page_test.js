@@ -93,6 +93,11 @@ async function ready(page) {
 const value = (page, id) => page.$eval(`#${id}`, (e) => e.value);
 const values = (page) => page.$$eval('input', (inputs) => inputs.map((e) => e.value));
 const announced = (page) => page.$eval('[aria-live]', (e) => e.textContent);
+// The text announced for a result: every other one ends in a no-break
+// space, so that a screen reader speaks the same result twice.
+const announcedAs = (text, announcement) =>
+  assert.ok(announcement === text || announcement === `${text}\u00a0`,
+      `announced ${JSON.stringify(announcement)}, not ${JSON.stringify(text)}`);
 
 // Replaces a field's text as a person does: a click in it, Ctrl+A, typing.
 async function typeInto(page, id, text) {
@@ -123,7 +128,7 @@ async function press(page, buttonId, outputId, expected) {
     if (field !== control(outputId).index) assert.equal(after[field], before[field], `field ${field}`);
   }
   assert.deepEqual(await page.$eval(`#${outputId}`, (e) => [e.selectionStart, e.selectionEnd]), [0, 0]);
-  assert.equal(await announced(page), `${label(control(outputId).index)} ${expected}`);
+  announcedAs(`${label(control(outputId).index)} ${expected}`, await announced(page));
 }
 
 async function pasteInto(page, id, text) {
@@ -228,6 +233,9 @@ async function main() {
 
     await check('at start the top field has the focus, its text selected', async () => {
       const fresh = await open(browser, server.url);
+      // It gets the focus once the page has loaded and drawn a frame since.
+      await until('the start focus', () => fresh.page.evaluate(
+          (id) => document.activeElement.id === id, form1.focusOrder[0]));
       const focus = await fresh.page.evaluate(() => {
         const e = document.activeElement;
         return [e.id, e.selectionStart, e.selectionEnd];
@@ -363,13 +371,22 @@ async function main() {
       for (const c of form1.controls.filter((x) => x.kind === 'PushButton')) {
         assert.ok(nodes.some((n) => n.role === 'button' && n.name === c.text), c.text);
       }
-      const status = nodes.find((n) => n.role === 'status');
-      assert.ok(status, 'no live region');
-      const texts = [];
-      const collect = (node) => { if (node.name) texts.push(node.name); (node.children || []).forEach(collect); };
-      collect(status);
-      assert.ok(texts.includes(`${label(2)} 11460`), JSON.stringify(status));
+      // The live region has no role, which browse mode would read as a bare
+      // word ("status bar"); the title names the page and its heading only.
+      assert.ok(!nodes.some((n) => n.role === 'status'), 'a status bar');
+      assert.ok(nodes.some((n) => n.role === 'StaticText' && n.name === `${label(2)} 11460`),
+          'no announcement');
+      const text = ['StaticText', 'InlineTextBox'];
+      assert.deepEqual(nodes.filter((n) => n.name === form1.title && !text.includes(n.role))
+          .map((n) => n.role).sort(), ['RootWebArea', 'heading']);
       assert.equal(await page.$eval('[aria-live]', (e) => e.getAttribute('aria-live')), 'polite');
+      // The same press again gives a text that differs, by its end only.
+      await press(page, 'Command1', 'Text1_2', '11460');
+      const twice = [await announced(page)];
+      await press(page, 'Command1', 'Text1_2', '11460');
+      twice.push(await announced(page));
+      assert.notEqual(twice[0], twice[1]);
+      assert.equal(twice[0].trimEnd(), twice[1].trimEnd());
     });
 
     await check('a press before the module is ready is answered once it is', async () => {

@@ -81,10 +81,11 @@ std::string Style() {
   css += ".client>*{position:absolute;box-sizing:border-box;margin:0;font:inherit}";
   css += ".client>label{text-align:center;line-height:1.4;white-space:nowrap;overflow:hidden}";
   css += ".client>input{padding:0 3px}";
-  // The live region is read out, not seen.
+  // The live region is read out, not seen: hidden in the usual way for text
+  // that only a screen reader reaches, still laid out so that it is read.
   css +=
-      ".announcement{position:absolute;width:1px;height:1px;overflow:hidden;"
-      "clip-path:inset(50%);white-space:nowrap}";
+      ".announcement{position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;"
+      "overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap}";
   for (const Control& control : kControls) {
     const TwipsRect& r = control.bounds;
     css += '#';
@@ -148,15 +149,19 @@ std::string Page(std::string_view script, std::string_view moduleCode) {
   // An empty icon of its own, so that no browser asks the server for one.
   html += "<link rel=\"icon\" href=\"data:,\">\n";
   html += "<style>" + Style() + "</style>\n</head>\n<body>\n";
-  html += "<div class=\"window\" role=\"group\" aria-labelledby=\"Form1_title\">\n";
+  // The window is a plain block: the page's title and its heading name it
+  // already, and a group labelled by the heading would make a screen reader
+  // say the title once more.
+  html += "<div class=\"window\">\n";
   html += "<h1 class=\"title-bar\" id=\"Form1_title\">" + title + "</h1>\n";
   html += "<div class=\"client\" data-start-focus=\"" + Escaped(kFocusOrder.front()->id) + "\"" +
           (kStartSelectsFocusedText ? " data-start-selects-text" : "") + ">\n";
   html += ClientHtml();
   html += "</div>\n</div>\n";
-  html +=
-      "<div class=\"announcement\" id=\"announcement\" role=\"status\" "
-      "aria-live=\"polite\"></div>\n";
+  // The results' live region: polite, with no role, so that browse mode
+  // reads it as its text (the last result), and nothing while it is empty.
+  // As a status bar it would be read as a bare role word.
+  html += "<div class=\"announcement\" id=\"announcement\" aria-live=\"polite\"></div>\n";
   if (!moduleCode.empty()) {
     html += "<template id=\"";
     html += kModuleCodeId;
