@@ -11,7 +11,8 @@
 #         Wine (includes e2e)
 #   windows-package  the Windows program's installer and zip (with windows)
 #   web   building the web page with emscripten and serving it
-#   web-test  the page's tests: headless Chromium driven from node (with web)
+#   web-test  the page's tests: headless Chromium driven from node, and the
+#         page with a screen reader in Firefox ESR and Chromium (with web, e2e)
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
 set -euo pipefail
@@ -63,6 +64,10 @@ packages_for() {
       # chromium-sandbox: Chromium's own sandbox where the system gives it no
       # user namespaces (in a chroot, for one).
       echo googletest libgtest-dev chromium chromium-sandbox fonts-ipafont-gothic
+      # The page with the screen reader Orca, in Firefox ESR and in Chromium,
+      # on the session and accessibility bus of the desktops' tests.
+      packages_for e2e
+      echo firefox-esr at-spi2-core python3-pyatspi orca procps
       # npm comes with Debian's node as a package of its own, and inside some
       # other builds of node (which conflict with Debian's npm).
       command -v npm >/dev/null || echo npm ;;
