@@ -4,13 +4,15 @@
 # Needs: orca, bsdutils (script), procps.
 
 # start_orca LOG SETTINGS-DIR: starts Orca with its debug log in LOG, or
-# fails with one line where another Orca of this user runs on the machine
-# (Orca would not start beside it, and the test never replaces it).
+# fails with one line where another Orca of this user runs on the machine:
+# Orca would not start beside it (it looks for itself as this does), and the
+# test never replaces it. One that is just ending gets 15 s.
+other_orca() { pgrep -u "$(id -u)" -x orca | head -n 1; }
+no_other_orca() { [ -z "$(other_orca)" ]; }
 start_orca() {
-  local log=$1 settings=$2 other terminal
-  other=$(pgrep -u "$(id -u)" -x orca | head -n 1 || true)
-  if [ -n "$other" ]; then
-    echo "FAIL: another Orca of this user runs (process $other): this test needs it to end" >&2
+  local log=$1 settings=$2 terminal
+  if ! wait_until 15 no_other_orca; then
+    echo "FAIL: another Orca of this user runs (process $(other_orca)); this test needs the only one" >&2
     return 1
   fi
   orca_log=$log
@@ -35,7 +37,9 @@ utterances_since() {
     grep -Ev '^[ -~]* $' || true
 }
 said_since() { utterances_since "$1" | tr '\n' ' '; }  # the same, joined by blanks
-heard() { said_since "$1" | grep -Eq -- "$2"; }
+# heard MARK REGEX: whether one of Orca's utterances since MARK, or all of
+# them joined, match
+heard() { utterances_since "$1" | grep -Eq -- "$2" || said_since "$1" | grep -Eq -- "$2"; }
 hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10 s of MARK
   if wait_until "${3:-10}" heard "$1" "$2"; then echo yes; else echo no; fi
 }
