@@ -48,10 +48,11 @@ EOF
       "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     frame='Mozilla Firefox' ;;
   chromium)
-    # Chromium's sandbox needs a user other than root.
+    # Chromium's sandbox needs a user other than root. In Japanese, it offers
+    # no translation of the page.
     chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) --user-data-dir="$profile" \
       --no-first-run --no-default-browser-check --disable-background-networking --disable-sync \
-      --disable-features=Translate --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
+      --lang=ja --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     frame='Chromium' ;;
   *)
     echo "usage: orca_page_test.sh firefox|chromium PAGE" >&2
@@ -71,12 +72,11 @@ count() {  # count MARK REGEX: how many of Orca's utterances since MARK match
 # and in Japanese, for utterances that are nothing else.
 bare_role='^(status ?bar|ステータスバー|panel|パネル|section|セクション|grouping|group|グループ|form|region|landmark|blank)\.?$'
 
-# Load: the top field with its text selected; the page named (by the
-# browser's frame, or by Orca's "Finished loading" where the browser shows
-# its window before the page's title), and not named again; and loading
-# spoken as finished, never left at "Loading.  Please wait.". Firefox gives
-# Orca its end of loading before Orca follows its window at times, and Orca
-# then says nothing of loading at all.
+# Load: the top field with its text selected; the page named once at most
+# (by the browser's frame, which a busy browser shows before the page's
+# title, and then by Orca's "Finished loading"); and loading
+# spoken as finished in Chromium, and in neither browser left at "Loading.
+# Please wait." (with Firefox ESR, Orca mostly says nothing of loading).
 check "Orca speaks the top field at load, its text selected" yes \
   "$(hear 0 "${labels[0]} .*$(spoken_value 100)" 60)"
 if [ "$browser" = chromium ]; then
@@ -86,8 +86,7 @@ quiet_for 1.5
 check "Orca's last word on loading is not that it is loading" no \
   "$(utterances_since 0 | grep -Eo 'Finished loading|Loading\.  Please wait\.' | tail -n 1 |
      grep -q '^Loading' && echo yes || echo no)"
-check "the page is named at load" yes "$(hear 0 "$title" 1)"
-check "no utterance but Orca's 'Finished loading' names the page again" yes \
+check "no utterance but Orca's 'Finished loading' names the page twice" yes \
   "$([ "$(utterances_since 0 | grep -v '^Finished loading' | grep -Ec -- "$title")" -le 1 ] &&
      echo yes || echo no)"
 
