@@ -1,4 +1,4 @@
-# Two commands set up a fresh Debian 12 machine: `make run` and `make test`.
+# Two commands set up a fresh Debian 12 or 13 machine: `make run` and `make test`.
 # Each installs the Debian packages it needs where they are missing.
 
 BUILD_DIR ?= build
@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install bench exhaustive screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive golden screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -37,6 +37,14 @@ package:
 	scripts/install-deps.sh package
 	scripts/build-deb.sh $(PACKAGE_DIR)
 
+# The Debian package built from the working tree in clean Debian 12 and 13
+# roots by pbuilder, with the tests that the build runs; roots, caches and
+# results in $(RELEASES_DIR), which make clean leaves (its files are root's).
+# Needs root, so not part of make test.
+RELEASES_DIR ?= build-releases
+test-releases:
+	scripts/test-releases.sh $(RELEASES_DIR)
+
 # Installs what `make build` built under PREFIX (default /usr/local), without
 # building: `sudo make install` leaves no file of root's in $(BUILD_DIR) (the
 # install manifest that CMake writes there is given the folder's owner).
@@ -49,8 +57,9 @@ install:
 
 # The whole suite on the normal build, the unit and window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, half a minute of fuzzing,
-# the Windows program under Wine and the web page in Chromium: the packages first, then each phase
-# with its time, and a failure if the suite left a file or a process behind.
+# the Windows program under Wine and the web page in Chromium, Firefox ESR and WebKitGTK: the
+# packages first, then each phase with its time, and a failure if the suite left a file or a
+# process behind.
 TEST_PHASES = test-native test-asan test-fuzz test-windows test-web
 test: deps-test
 	tests/lib/suite_run.sh $(MAKE) --no-print-directory -- $(TEST_PHASES)
@@ -140,7 +149,7 @@ bench-web:
 	NODE_PATH=$(WEB_NODE_DIR)/node_modules node bench/web_page_bench.js $(WEB_DIR)/decay-calc.html \
 	  $(WEB_DIR)/bench/decay-calc-stub.html
 
-# calc/'s tests and the digits under node, the page in headless Chromium.
+# calc/'s tests and the digits under node, the page in Chromium, Firefox ESR and WebKitGTK.
 test-web:
 	scripts/install-deps.sh web-test
 	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
@@ -187,19 +196,42 @@ bench: deps-test
 	bench/wayland_first_frame.sh $(BENCH_DIR)
 
 # Every one of the 2^32 singles formats to a text that reads back, and to the
-# same text natively and under node; minutes.
+# texts of the golden file natively and under node; minutes.
 exhaustive: deps-test
 	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_DIR) --target all_singles single_text_digests
 	$(BENCH_DIR)/tests/all_singles
 	$(WEB_CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(WEB_DIR) --target single_text_digests
-	tests/exhaustive/same_texts_on_the_web.sh $(BENCH_DIR)/tests/single_text_digests \
+	bash tests/exhaustive/single_texts_golden.sh $(BENCH_DIR)/tests/single_text_digests \
 	  $(WEB_DIR)/tests/single_text_digests.js
+
+# Remakes the golden digits from the optimised native build: the formulas'
+# strides (seconds) and the texts of every single (minutes). Review the
+# difference, and say in the commit why the digits moved.
+golden: deps-test
+	$(BENCH_CONFIGURE)
+	cmake --build $(BENCH_DIR) --target formula_stride single_text_digests
+	$(BENCH_DIR)/tests/calc/formula_stride >$(BENCH_DIR)/formula_stride.digests
+	bash tests/lib/golden_digits.sh --remake tests/calc/formula_stride.golden \
+	  $(BENCH_DIR)/formula_stride.digests
+	bash tests/exhaustive/single_texts_golden.sh --remake $(BENCH_DIR)/tests/single_text_digests
 
 # The README's picture of the window, taken on a private X server.
 screenshot: build
 	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
 
+# What a release hands out, built afresh into $(RELEASE_DIR) by the targets
+# above, with SHA256SUMS: the same bytes from the same commit on every build.
+RELEASE_DIR ?= build-release
+.PHONY: release test-reproducible
+release:
+	MAKE="$(MAKE)" scripts/release.sh $(RELEASE_DIR)
+
+# The release built twice, in two folders, at two times, with another time
+# zone, locale, umask and user, and the two SHA256SUMS compared.
+test-reproducible:
+	MAKE="$(MAKE)" scripts/test-reproducible.sh
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR) $(RELEASE_DIR)

@@ -2,10 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fixed_size.h"
 #include "form1.h"
 #include "japanese_translation.h"
 #include "qt_session.h"
-#include "wayland_fixed_size.h"
+#include "title_bar.h"
 
 int main(int argc, char* argv[]) {
   // Qt aborts when it finds no display; say what is missing instead.
@@ -28,7 +29,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(DECAY_APP_ID));
   decay::InstallJapaneseTranslation(application);
 
-  decay::Form1 form1;
+  decay::Form1 form1(decay::ChooseTitleBarOwner());
   form1.show();
   return QApplication::exec();
 }

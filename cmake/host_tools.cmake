@@ -3,7 +3,6 @@
 # and the same warnings and floating-point flags as any native build:
 #   host::form1_export    the description for scripts and page builds
 #   host::form1_page      the web page's HTML and CSS (for the web front end)
-#   host::formula_stride  the native twin of the digits proofs (with tests)
 #   host::map_timer       the start-up timer of the benchmarks (with benchmarks)
 # Native builds define the same names as aliases of their own targets.
 include(ExternalProject)
@@ -14,10 +13,7 @@ set(DECAY_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools CACHE PATH
 
 set(decay_host_tools window/form1_export)
 if(DECAY_FRONT_END STREQUAL "web")
-  list(APPEND decay_host_tools window/form1_page)
-endif()
-if(BUILD_TESTING)
-  list(APPEND decay_host_tools tests/calc/formula_stride)
+  list(APPEND decay_host_tools window/web/form1_page)
 endif()
 if(DECAY_BUILD_BENCH)
   list(APPEND decay_host_tools bench/map_timer)

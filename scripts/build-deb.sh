@@ -66,6 +66,14 @@ if [ -n "${DECAY_HOMEPAGE_URL:-}" ]; then
   mv "$copy/debian/copyright.new" "$copy/debian/copyright"
 fi
 
+# The copy's files as git records them (executable or not, whatever the
+# umask they were checked out with), all of one date, the newest changelog
+# entry's: the package keeps the dates of files older than that (icons, say),
+# and the source package, made from such a copy, the date of every file.
+chmod -R u=rwX,go=rX "$copy"
+source_date=$(dpkg-parsechangelog -l "$copy/debian/changelog" -S Timestamp)
+find "$copy" -exec touch -h -d "@$source_date" {} +
+
 [ "$prepare_only" = no ] || exit 0
 cd "$copy"
 export DECAY_HOMEPAGE_URL="${DECAY_HOMEPAGE_URL:-}" DECAY_SCREENSHOT_URL="${DECAY_SCREENSHOT_URL:-}"

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that a make target needs, and only those
+# Installs the Debian 12 or 13 packages that a make target needs, and only those
 # that are missing. Usage: scripts/install-deps.sh GROUP...
 #   run   building and running the program
 #   e2e   driving the program in a real X server, as a person would
 #   desktops  the same under a Wayland compositor, and through the accessibility
 #         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
+#   releases  building it in clean Debian 12 and 13 roots (make test-releases)
 #   screenshot  taking the README's screenshot (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
 #   windows-package  the Windows program's installer and zip (with windows)
 #   web   building the web page with emscripten and serving it
-#   web-test  the page's tests: headless Chromium driven from node, and the
-#         page with a screen reader in Firefox ESR and Chromium (with web, e2e)
+#   web-test  the page's tests: Chromium, Firefox ESR and WebKitGTK driven from node,
+#         and the page with a screen reader in Firefox ESR and Chromium (with web, e2e)
+#   reproducible  building the release twice and comparing the builds
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
 set -euo pipefail
@@ -39,14 +41,18 @@ packages_for() {
       packages_for e2e
       # A Wayland compositor on the X server, and Qt's Wayland plugin.
       echo weston qt6-wayland
-      # A tiling compositor, headless, with its Xwayland.
+      # A tiling compositor, headless; and Xwayland, for sway and for weston's
+      # X clients.
       echo sway xwayland
       # The accessibility bus, its Python client, and a screen reader.
       echo at-spi2-core python3-pyatspi orca ;;
     package)
       # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
-      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all ;;
+      echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all python3 ;;
+    releases)
+      # The clean roots, and the source package that is built in them.
+      echo pbuilder debootstrap debian-archive-keyring dpkg-dev git ;;
     screenshot)
       packages_for e2e ;;
     windows)
@@ -54,9 +60,12 @@ packages_for() {
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \
            python3-pefile googletest fonts-ipafont-gothic libfast-float-dev ;;
     windows-package)
-      echo nsis zip ;;
+      # dpkg-parsechangelog: the packed files' date, debian/changelog's.
+      echo nsis zip dpkg-dev ;;
     web)
-      echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3 ;;
+      echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3
+      # The page's own Japanese face, cut from Noto Sans CJK JP with fontTools.
+      echo fonts-noto-cjk python3-fonttools python3-brotli ;;
     web-test)
       packages_for web
       # GoogleTest: its sources for the module's tests, its library for the
@@ -64,10 +73,16 @@ packages_for() {
       # chromium-sandbox: Chromium's own sandbox where the system gives it no
       # user namespaces (in a chroot, for one).
       echo googletest libgtest-dev chromium chromium-sandbox fonts-ipafont-gothic
+      # The page in the two other engines: Firefox ESR, and WebKitGTK through
+      # its WebDriver, which shows its browser on a private X server.
+      # ImageMagick's import takes the X server's picture of WebKit's window.
+      echo firefox-esr webkit2gtk-driver xvfb openbox x11-utils xdotool imagemagick
+      # A Latin face alone, for the page on a machine with no Japanese face.
+      echo fonts-dejavu-core
       # The page with the screen reader Orca, in Firefox ESR and in Chromium,
       # on the session and accessibility bus of the desktops' tests.
       packages_for e2e
-      echo firefox-esr at-spi2-core python3-pyatspi orca procps
+      echo at-spi2-core python3-pyatspi orca procps
       # npm comes with Debian's node as a package of its own, and inside some
       # other builds of node (which conflict with Debian's npm).
       command -v npm >/dev/null || echo npm ;;
@@ -87,7 +102,14 @@ packages_for() {
       # Validating and building the Debian package; lintian, and
       # hardening-check (in devscripts).
       packages_for package
-      echo desktop-file-utils appstream lintian devscripts ;;
+      echo desktop-file-utils appstream lintian devscripts
+      packages_for reproducible ;;
+    reproducible)
+      # Comparing two builds of the release (make test-reproducible):
+      # diffoscope to explain a difference, faketime to move the clock, the
+      # Japanese locale to build in, reprotest to build the source package
+      # twice.
+      echo diffoscope-minimal faketime locales-all reprotest ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;

@@ -8,7 +8,7 @@ marked.
 - The same picture at the sizes that Windows asks for at today's DPIs (20, 24,
   40, 48 and 64, and 256 stored as PNG) and that the desktop's icon theme
   holds (16 to 256): 32-bit, on a transparent background, with its lines
-  smoothed. Written into the Windows icon (app/decay-calc.ico) and as PNG for
+  smoothed. Written into the Windows icon (window/win32/decay-calc.ico) and as PNG for
   the hicolor theme (packaging/icons/).
 
 Run it from the repository's root after changing the picture; its output is
@@ -239,7 +239,7 @@ if __name__ == "__main__":
     for size in SMOOTH_SIZES_FOR_WINDOWS:
         data = png_rgba(smooth[size]) if size >= PNG_FROM else bmp_rgba_entry(smooth[size])
         entries.append((size, 0, 32, data))
-    with open("app/decay-calc.ico", "wb") as f:
+    with open("window/win32/decay-calc.ico", "wb") as f:
         f.write(ico(entries))
     for size in SMOOTH_SIZES_FOR_THEME:
         with open(f"packaging/icons/decay-calc-{size}.png", "wb") as f:

@@ -3,7 +3,8 @@
 # session with the accessibility bus, a walk through the window's accessible
 # tree (roles, names, relations, states) that presses both buttons through
 # their Action and reads the answers through Text, and then the screen reader
-# Orca, whose speech (from its debug log) must carry each result.
+# Orca, whose speech (from its debug log) must carry each result. Orca starts
+# only where no other Orca of this user runs on the machine, in any session.
 # Usage: accessibility_e2e.sh PATH-TO-PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
@@ -16,13 +17,29 @@ source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
 scratch=$(mktemp -d)
-# A failed run shows what Orca said and showed.
+orca_log=$scratch/orca.log
+orca=""
+# A failed run shows the whole of Orca's log and the accessibility bus's
+# state: the applications on it and the listeners of the registry.
 show_orca_log() {
-  [ -f "$scratch/orca.log" ] || return 0
-  echo "What Orca said and showed:"
-  sed -n "s/.*\(SPEECH OUTPUT: .*\|BRAILLE LINE: .*\)/  \1/p" "$scratch/orca.log"
+  if [ -f "$orca_log" ]; then
+    echo "Orca's log:"
+    sed 's/^/  /' "$orca_log"
+  fi
+  if [ -n "$orca" ]; then
+    echo "Orca (process $orca) $(process_ended "$orca" && echo "has ended" || echo "still runs")"
+  fi
+  echo "The accessibility bus:"
+  atspi state 2>&1 | sed 's/^/  /'
 }
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_x_session; rm -rf "$scratch"' EXIT
+# Orca, which is not this script's child, has ended before the script does:
+# an Orca still ending would keep the next test's Orca from starting.
+stop_orca_session() {
+  stop_x_session
+  [ -z "$orca" ] || wait_for_exit "$orca" 20 || kill -KILL "$orca" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_orca_session' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -32,22 +49,40 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 x_session_pids=($! "${x_session_pids[@]}")
 atspi wait
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
-# With no window manager, focus events start once the window has the focus.
+# With no window manager, focus events start once the window has the focus:
+# the window is active, and the top field has the focus.
 xdotool windowfocus --sync "$window"
-sleep 0.3
+atspi wait-active || true
+atspi wait-focus 0 || true
 
 atspi check || failures=$((failures + 1))
 
 # Orca, talking to no speech server: what it would say goes to its debug
 # log, which it writes line by line only to a terminal; script(1) gives it one.
-orca_log=$scratch/orca.log
 script -q -f -c "SPEECHD_ADDRESS=unix_socket:$scratch/no-speech-server exec orca \
   -u $scratch/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
 terminal=$!
 x_session_pids=("$terminal" "${x_session_pids[@]}")
-for _ in $(seq 100); do pgrep -P "$terminal" >/dev/null && break; sleep 0.05; done
+# Orca is ready once it has asked the accessibility bus's registry for the
+# events it listens to; however long that takes on a busy machine, it ends
+# at once where it refuses to start.
+orca_started() { orca=$(pgrep -P "$terminal" | head -1); [ -n "$orca" ] || process_ended "$terminal"; }
+orca_ready_or_gone() { process_ended "$terminal" || atspi listens "$orca"; }
+wait_until 60 orca_started || true
 # Orca itself is stopped first, so that script(1) sees it end.
-x_session_pids=($(pgrep -P "$terminal") "${x_session_pids[@]}")
+[ -z "$orca" ] || x_session_pids=("$orca" "${x_session_pids[@]}")
+wait_until 120 orca_ready_or_gone || true
+if [ -z "$orca" ] || ! atspi listens "$orca"; then
+  if grep -q 'Another screen reader process is already running' "$orca_log" 2>/dev/null; then
+    others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ' || true)
+    if [ -n "$others" ]; then others="process ${others% }"; else others="which has ended since"; fi
+    echo "FAIL: Orca did not start: another Orca of this user runs on the machine ($others)"
+    trap stop_orca_session EXIT
+    exit 1
+  fi
+  echo "FAIL: Orca did not come to listen on the accessibility bus"
+  exit 1
+fi
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 mark() { wc -l <"$orca_log"; }  # the log's length, from which to listen
@@ -61,35 +96,44 @@ hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10
 }
 braille_line() { sed -n "s/.*BRAILLE LINE:  '\(.*\)'.*/\1/p" "$orca_log" | tail -n 1; }
 braille_shows() {  # braille_shows TEXT...: whether the braille line comes to hold each, within 8 s
+  if wait_until 8 braille_holds "$@"; then echo yes; else echo "no ($(braille_line))"; fi
+}
+braille_holds() {  # braille_holds TEXT...: whether the braille line holds each
   local line text
-  for _ in $(seq 160); do
-    line=$(braille_line)
-    for text in "$@"; do [[ $line == *"$text"* ]] || { sleep 0.05; continue 2; }; done
-    echo yes
-    return
-  done
-  echo "no ($line)"
+  line=$(braille_line)
+  for text in "$@"; do [[ $line == *"$text"* ]] || return 1; done
 }
 blank_braille_since() {  # whether Orca has shown an empty braille line since MARK
-  tail -n "+$(($1 + 1))" "$orca_log" | grep -q "BRAILLE LINE:  ''" && echo yes || echo no
+  tail -n "+$(($1 + 1))" "$orca_log" | grep -q "BRAILLE LINE:  ''"
+}
+# check_unsaid WHAT MARK SIGN REGEX: since MARK, Orca has said what matches
+# SIGN, the sign that it speaks, and nothing that matches REGEX. Where Orca
+# says nothing at all, the check fails: silence proves nothing.
+check_unsaid() {
+  if [ "$(hear "$2" "$3")" = yes ]; then
+    check "$1" no "$(yes_if heard "$2" "$4")"
+  else
+    check "$1" "first a sign that Orca speaks: $3" "nothing such said"
+  fi
 }
 spoken_value() {  # the regex of VALUE spoken whole, as Orca ends it
   printf '(^| )%s\\.?( selected\\.?)?( |$)' "$(printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g')"
 }
 answers() { atspi ping >/dev/null; }
+said_something_since() { [ -n "$(said_since "$1")" ]; }
 key() {  # key KEY: presses it, and gives Orca up to 2 s to say something
   local from
   from=$(mark)
   xdotool key --clearmodifiers "$1"
-  for _ in $(seq 40); do [ -n "$(said_since "$from")" ] && return; sleep 0.05; done
+  wait_until 2 said_something_since "$from" || true
 }
 
-# Orca 48 logs no "Startup complete": it is ready once it names the window
-# that gets the focus. Its first start on a new machine takes a while.
+# Orca, listening, names the window that gets the focus; the first event it
+# handles, on a busy machine, may take it a while.
 from=0
 xdotool windowfocus --sync "$window"
 check "Orca names the window when it gets the focus" yes \
-  "$(hear "$from" "$(title_regex) frame" 90)"
+  "$(hear "$from" "$(title_regex) frame" 60)"
 values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
 check "Orca speaks the top field with its whole value" yes \
   "$(hear "$from" "${labels[0]}.*$(spoken_value "${values[0]}")")"
@@ -115,17 +159,22 @@ check "Orca speaks the elapsed time" yes "$(hear "$from" "${labels[2]} 11460")"
 # braille line; Qt 6.4 can only show a notification, which Orca 43 speaks
 # after its role and flashes as an empty braille line.
 if [ "$(atspi announces)" = yes ]; then
-  check "Orca speaks the result with no role word" no \
-    "$(said_since "$from" | grep -Eq "(notification|通知)[^']*${labels[2]} 11460" && echo yes || echo no)"
-  check "the braille line is never blank" no "$(blank_braille_since "$from")"
+  check_unsaid "Orca speaks the result with no role word" "$from" "${labels[2]} 11460" \
+    "(notification|通知)[^']*${labels[2]} 11460"
+  # The result's flash on the braille line comes with its speech.
+  if [ "$(hear "$from" "${labels[2]} 11460")" = yes ]; then
+    check "the braille line is never blank" no "$(yes_if blank_braille_since "$from")"
+  else
+    check "the braille line is never blank" "first a sign that Orca speaks the result" "none"
+  fi
 fi
 check "the braille line keeps the focused button" yes "$(braille_shows '経過時間計算')"
 xdotool key Tab
 from=$(mark)
 xdotool key space   # the amount button
 check "Orca speaks the amount" yes "$(hear "$from" "${labels[0]} 25")"
-check "Orca does not speak the elapsed time again" no \
-  "$(said_since "$from" | grep -q "${labels[2]} 11460" && echo yes || echo no)"
+check_unsaid "Orca does not speak the elapsed time again" "$from" "${labels[0]} 25" \
+  "${labels[2]} 11460"
 check "the braille line keeps the focused button" yes "$(braille_shows '物質の量計算')"
 check "the fields hold what Orca said" "25 5730 11460" \
   "$(atspi text 0) $(atspi text 1) $(atspi text 2)"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Drives the program on native Wayland as a person would: weston runs on a
-# private X server, xdotool clicks and types into weston's window, and the
-# fields are read back through the accessibility bus. Checks the window's
-# size, the commands, weston's maximise shortcut, the title bar that the
-# program draws itself (weston draws none), a drag on the window's edge, and
-# closing.
+# Drives the program under weston as a person would: weston runs on a
+# private X server with its Xwayland, xdotool clicks and types into weston's
+# window, and the fields are read back through the accessibility bus. On the
+# default path (X11, weston's Xwayland): the window kept at its fixed size
+# against weston's maximise shortcut, a double-click on weston's title and an
+# EWMH maximise. Natively: the window's size, the commands, weston's maximise
+# shortcut, the title bar that the program draws itself (weston draws none), a
+# drag on the window's edge, and closing.
 # Usage: wayland_e2e.sh PATH-TO-PROGRAM
 # With DECAY_SCREENSHOTS=DIR the compositor's screenshots are kept there.
 set -euo pipefail
@@ -17,7 +19,7 @@ program=$(realpath "$1")
 source "$here/../lib/x_session.sh"
 source "$here/../lib/weston_session.sh"
 start_x_session 1024x768 --no-window-manager
-start_weston_session
+start_weston_session --xwayland
 start_accessibility_bus
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -31,14 +33,104 @@ eventually() { wait_until 60 "$@"; }
 check "the runtime folder is private" 700 "$(stat -c %a "$XDG_RUNTIME_DIR")"
 
 # Where both displays are there and the compositor leaves the frame to the
-# program (as weston does), the program takes X11.
-"$program" &
-both=$!
-x_session_pids=("$both" "${x_session_pids[@]}")
+# program (as weston does), the program takes X11: weston's Xwayland, as in a
+# weston session. weston's X11 window manager ignores the size hints and
+# resizes the window on Super+Shift+M and on a double-click on its title,
+# with no _NET_WM_STATE; the program asks for its fixed size again.
+fields() { echo "$(atspi text 0)|$(atspi text 1)|$(atspi text 2)"; }
+xw() { DISPLAY=$weston_x_display "$@"; }
+x_geometry() {  # the window on weston's X display: WIDTHxHEIGHT+X+Y
+  xw xwininfo -id "$x_window" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4}
+    /Absolute upper-left Y/ {y = $4} / Width:/ {w = $2} / Height:/ {h = $2}
+    END {print w "x" h "+" x "+" y}'
+}
+# watch_x_geometry: the window is watched for 2 s, and for 2 s more after
+# each time it is seen at another geometry than its fixed one (10 s at most,
+# for a window manager that is slow to act on a busy machine); prints the
+# geometry at the end, then the longest time in ms it was seen at another.
+watch_x_geometry() {
+  local now geometry away=0 longest=0
+  local start=$(($(date +%s%N) / 1000000))
+  local end=$((start + 2000))
+  while now=$(($(date +%s%N) / 1000000)); [ "$now" -lt "$end" ]; do
+    geometry=$(x_geometry)
+    if [ "$geometry" != "$x_fixed" ]; then
+      [ "$away" -gt 0 ] || away=$now
+      [ $((now - away)) -le "$longest" ] || longest=$((now - away))
+      end=$((now + 2000 < start + 10000 ? now + 2000 : start + 10000))
+    else
+      away=0
+    fi
+    sleep 0.02
+  done
+  echo "$geometry $longest"
+}
+# check_x_fixed WHAT: after watch_x_geometry, the window is at its fixed size,
+# and was never seen at another for 2 s or more; how long is printed.
+check_x_fixed() {
+  local watched
+  watched=$(watch_x_geometry)
+  echo "  resized to another size, as the window was told: $(resized_to_another) times so far"
+  check "$1: the window at its fixed size" "$x_fixed" "${watched%% *}"
+  check "$1: any other size lasts less than 2 s" yes \
+    "$([ "${watched##* }" -lt 2000 ] && echo yes || echo no)"
+  echo "  seen at another size for ${watched##* } ms at most"
+}
+DISPLAY=$weston_x_display "$program" 2>"$weston_scratch/x11.log" &
+app=$!
+x_session_pids=("$app" "${x_session_pids[@]}")
 # The first start on a fresh machine builds the font cache, which takes a while.
-check "X11 is taken when both are there" yes "$(timeout 60 xdotool search --sync --limit 1 \
-  --name "$(title_pattern)" >/dev/null 2>&1 && echo yes || echo no)"
-kill "$both" && wait "$both" || true
+x_window=$(xw timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)" 2>/dev/null ||
+  true)
+check "X11 (weston's Xwayland) is taken when both are there" yes \
+  "$([ -n "$x_window" ] && echo yes || echo no)"
+atspi wait
+# The window manager's resizes, as the window is told of them: the sign that
+# each action below reached it.
+xw xev -id "$x_window" -event structure >"$weston_scratch/x11-events.log" 2>&1 &
+x_session_pids=($! "${x_session_pids[@]}")
+resizes_told() { grep -c 'ConfigureNotify' "$weston_scratch/x11-events.log" || true; }
+resized_to_another() { grep -A2 'ConfigureNotify' "$weston_scratch/x11-events.log" |
+  grep -o 'width [0-9]*, height [0-9]*' | grep -vc 'width 408, height 153' || true; }
+x_fixed=$(x_geometry)
+check "X11: the window at its fixed size" 408x153 "${x_fixed%%+*}"
+read -r _ _ x_left x_top <<<"$(tr 'x+' '  ' <<<"$x_fixed")"
+check "X11: the window opens at its place, weston's frame around it" yes \
+  "$([ "$x_left" -ge 76 ] && [ "$x_top" -ge 101 ] && echo yes || echo no)"
+# The keys go to weston, which gives them to the window it has activated.
+xdotool mousemove $((x_left + 200)) $((x_top + 140))
+# A double-click on weston's title first, from a fresh start, as a user
+# might; weston 10 does not always act on it, so whether it resized the
+# window is only told.
+for round in 1 2; do
+  xdotool mousemove $((x_left + 150)) $((x_top - 12)) click --repeat 2 --delay 80 1
+  check_x_fixed "X11, a double-click on weston's title ($round)"
+done
+screenshot x11-after-double-click >/dev/null
+for round in 1 2; do
+  told=$(resized_to_another)
+  xdotool key super+shift+m
+  check_x_fixed "X11, Super+Shift+M ($round)"
+  check "X11, Super+Shift+M ($round): weston resized the window" yes \
+    "$([ "$(resized_to_another)" -gt "$told" ] && echo yes || echo no)"
+done
+screenshot x11-after-maximise-key >/dev/null
+told=$(resized_to_another)
+xw wmctrl -i -r "$x_window" -b add,maximized_vert,maximized_horz
+check_x_fixed "X11, a maximise through EWMH"
+check "X11, a maximise through EWMH: weston resized the window" yes \
+  "$([ "$(resized_to_another)" -gt "$told" ] && echo yes || echo no)"
+check "X11, after a maximise through EWMH: no maximised state" "" \
+  "$(xw xprop -id "$x_window" _NET_WM_STATE | grep -o '_NET_WM_STATE_MAXIMIZED_[A-Z]*' || true)"
+check "X11: running after weston's maximise and double-click" running \
+  "$(kill -0 "$app" 2>/dev/null && echo running || echo ended)"
+check "X11: the fields keep their texts" "100|5730|5730" "$(fields)"
+check "X11: the program says nothing on stderr" "" "$(cat "$weston_scratch/x11.log")"
+# Closing is checked on the native path below, which begins once weston shows
+# no window.
+kill "$app" && wait "$app" 2>/dev/null || true
+no_window_shown() { [ -z "$(window_frame)" ]; }
+check "X11: the window is gone" yes "$(yes_if wait_until 60 no_window_shown)"
 
 client_log=$weston_scratch/client.log
 start_program() {  # on Wayland only, with the client's protocol traffic logged
@@ -52,7 +144,6 @@ start_program() {  # on Wayland only, with the client's protocol traffic logged
   eventually window_shown
 }
 running() { kill -0 "$app" 2>/dev/null && echo running || echo ended; }
-fields() { echo "$(atspi text 0)|$(atspi text 1)|$(atspi text 2)"; }
 # The client's requests on its window, as libwayland logs them: "@" before the
 # object's number up to libwayland 1.22, "#" from 1.23 on.
 requests() { grep -o -- "-> xdg_toplevel[@#][0-9]*\.$1[^)]*)" "$client_log" | sed 's/^[^.]*\.//'; }
@@ -143,20 +234,45 @@ click $((client_x + DECAY_COMMAND1_CX)) $((client_y + DECAY_COMMAND1_CY))
 eventually field_is 2 5730 || true
 check "Command1 computes the elapsed time back" 5730 "$(atspi text 2)"
 
-# weston maximises on its own with Super+Shift+M.
-xdotool key super+shift+m
-eventually frame_is 800x600+0+0 || true
-screenshot maximised >/dev/null
-check "running after weston maximised it" running "$(running)"
-check "maximised: the window takes weston's size" 800x600+0+0 "$(window_frame)"
-check "maximised: the controls keep their size and place" "$(tail -n +2 <<<"$layout")" \
-  "$(atspi layout | tail -n +2)"
-check "maximised: the fields keep their texts" "50|5730|5730" "$(fields)"
-xdotool key super+shift+m
-eventually frame_is "${frame_width}x${frame_height}+${frame_x}+${frame_y}" || true
-check "restored: the window is its fixed size again" "$window_size" "$(atspi layout | sed -n 1p)"
-eventually limits_are "$fixed_limits" || true
-check "restored: the fixed size is in force again" "$fixed_limits" "$(limits_in_force)"
+# weston maximises on its own with Super+Shift+M: the window asks at once to
+# be restored, and is its fixed size again within 2 s, with its limits.
+# The compositor's configures and the client's requests, with libwayland's
+# times in milliseconds.
+configured_at() {  # the time of the last configure of SIZE ("800, 600")
+  grep -- "xdg_toplevel[@#][0-9]*\.configure($1," "$client_log" | tail -1 | tr -d '[]' |
+    awk '{print int($1)}'
+}
+limits_back_at() {  # the time of the first set_max_size of the fixed size after TIME
+  grep -- "-> xdg_toplevel[@#][0-9]*\.set_max_size(${window_size/x/, })" "$client_log" |
+    tr -d '[]' | awk -v after="$1" 'int($1) >= after {print int($1); exit}'
+}
+maximised_configures() { grep -c -- "xdg_toplevel[@#][0-9]*\.configure(${weston_output/x/, }," "$client_log" || true; }
+configured_more_than() { [ "$(maximised_configures)" -gt "$1" ]; }
+frame="${frame_width}x${frame_height}+${frame_x}+${frame_y}"
+for round in 1 2; do
+  before=$(maximised_configures)
+  unsets=$(sent unset_maximized)
+  xdotool key super+shift+m
+  eventually configured_more_than "$before" || true
+  check "Super+Shift+M ($round): weston maximised the window" $((before + 1)) \
+    "$(maximised_configures)"
+  check "Super+Shift+M ($round): the window asks to be restored" $((unsets + 1)) \
+    "$(sent unset_maximized)"
+  maximised_at=$(configured_at "${weston_output/x/, }")
+  eventually limits_are "$fixed_limits" || true
+  restored_at=$(limits_back_at "$maximised_at")
+  check "Super+Shift+M ($round): the fixed size is back within 2 s" yes \
+    "$([ -n "$restored_at" ] && [ $((restored_at - maximised_at)) -le 2000 ] && echo yes || echo no)"
+  echo "  maximised at ${maximised_at} ms, fixed size back at ${restored_at:-never} ms"
+  eventually frame_is "$frame" || true
+  check "Super+Shift+M ($round): the window as it was" "$frame" "$(window_frame)"
+  check "Super+Shift+M ($round): the window is its fixed size" "$window_size" \
+    "$(atspi layout | sed -n 1p)"
+  check "Super+Shift+M ($round): the fixed size is in force" "$fixed_limits" "$(limits_in_force)"
+done
+screenshot after-maximise-key >/dev/null
+check "running after weston's maximise" running "$(running)"
+check "after weston's maximise: the fields keep their texts" "50|5730|5730" "$(fields)"
 
 # A click where Qt's title bar had its maximise button, and a double-click on
 # the title, only begin a move (the press is the start of a drag); nothing on

@@ -15,6 +15,7 @@ export LC_ALL=de_DE.UTF-8  # a decimal comma, which no field may show
 source "$here/../lib/checks.sh"
 source "$here/../lib/clipboard.sh"
 source "$here/../lib/form1.sh"
+source "$here/../lib/window_checks.sh"
 size="${DECAY_CLIENT_WIDTH}x$DECAY_CLIENT_HEIGHT"
 
 # Without a display the program says so in one line and fails.
@@ -34,12 +35,13 @@ check "says a display is needed with empty display variables" yes \
 shots=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$shots"' EXIT
 
-# In the bare "C" locale, whose character set is not UTF-8, the program starts
-# without a word on stderr.
+# In the bare "C" locale, whose character set is not UTF-8, the program opens
+# its window without a word on stderr.
 env -u LANG LC_ALL=C "$program" 2>"$shots/c-locale.log" &
 quiet=$!
-timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)" >/dev/null 2>&1 || true
-kill "$quiet" && wait "$quiet" || true
+window_named() { timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)" >/dev/null 2>&1; }
+check "opens its window in the C locale" yes "$(yes_if window_named)"
+kill "$quiet" 2>/dev/null && wait "$quiet" || true
 check "starts quietly in the C locale" "" "$(cat "$shots/c-locale.log")"
 
 # The client area with the focus on Command1, where no text cursor blinks, and
@@ -62,8 +64,7 @@ client_shot() {  # client_shot WINDOW FILE
 }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 
-# WINDOW's state for the window manager, and whether the X server shows it.
-window_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
+# Whether the X server shows WINDOW.
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # The top-left corner of the window's outer frame on the screen, which is where
@@ -82,20 +83,24 @@ frame_origin() {  # frame_origin WINDOW
 # when its left edge is at the pointer, as in a left-to-right layout; a
 # right-to-left one opens it to the pointer's left. The menu is closed again.
 menu_offset() {  # menu_offset WINDOW X Y
-  local pointer_x menu="" candidate menu_x
+  local pointer_x menu_x
   xdotool mousemove --window "$1" "$2" "$3" click 3
   pointer_x=$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) .*/\1/p')
-  for _ in $(seq 50); do
-    for candidate in $(xdotool search --onlyvisible --class decay-calc 2>/dev/null); do
-      [ "$candidate" != "$1" ] && menu=$candidate
-    done
-    [ -n "$menu" ] && break
-    sleep 0.05
-  done
-  [ -n "$menu" ] || { echo "no menu"; return; }
+  menu=""
+  wait_until 10 menu_shown "$1" || { echo "no menu"; return; }
   menu_x=$(xwininfo -id "$menu" | sed -n 's/.*Absolute upper-left X: *//p')
   xdotool key Escape
   echo "$((menu_x - pointer_x))"
+}
+
+# menu_shown WINDOW: sets menu to a window of the program's other than
+# WINDOW, once one is visible.
+menu_shown() {
+  local candidate
+  for candidate in $(xdotool search --onlyvisible --class decay-calc 2>/dev/null); do
+    [ "$candidate" != "$1" ] && menu=$candidate
+  done
+  [ -n "$menu" ]
 }
 
 # open_window PID: sets window to the program's window once it is on the
@@ -138,16 +143,6 @@ app=$!
 open_window "$app"
 check "title" "$DECAY_TITLE" "$(xdotool getwindowname "$window")"
 
-# The client area's points, in pixels from its top-left corner. The program
-# handles X's events in order: what a field shows through the clipboard is
-# what it holds after every earlier click and key.
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-field_y=("$DECAY_TEXT1_0_CY" "$DECAY_TEXT1_1_CY" "$DECAY_TEXT1_2_CY"); field_x=$DECAY_TEXT1_0_CX
-set_field() { click_at "$field_x" "${field_y[$1]}"; xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$2"; }
-read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
-command1() { click_at "$DECAY_COMMAND1_CX" "$DECAY_COMMAND1_CY"; }
-command2() { click_at "$DECAY_COMMAND2_CX" "$DECAY_COMMAND2_CY"; }
-
 client_shot "$window" "$shots/options.png"
 check "the window shows the same with Qt's options" 0 \
   "$(compare -metric AE "$shots/plain.png" "$shots/options.png" null: 2>&1 || true)"
@@ -157,19 +152,7 @@ check "a context menu opens left to right despite -reverse" 0 \
   "$(menu_offset "$window" "$field_x" "${field_y[0]}")"
 
 check "opening amount" "$DECAY_TEXT1_0_TEXT" "$(read_field 0)"
-set_field 0 25
-command1
-check "25 percent left after 5730 of half-life 5730" 11460 "$(read_field 2)"
-set_field 0 10
-command1
-check "10 percent left" 19034.65 "$(read_field 2)"
-set_field 2 5730
-command2
-check "amount after one half-life" 50 "$(read_field 0)"
-set_field 1 0
-command2
-check "zero half-life" "$DECAY_FAILURE_DIVISION_BY_ZERO" "$(read_field 0)"
-check "the half-life is left as typed" 0 "$(read_field 1)"
+check_commands
 
 # Minimising and restoring changes nothing in the fields.
 xdotool windowminimize "$window"
@@ -205,14 +188,7 @@ set_field 2 16
 xdotool key --clearmodifiers Tab Tab KP_Enter
 check "keypad Enter on the focused Command2" 25 "$(read_field 0)"
 
-# Fixed size: the published minimum and maximum are both the client area's.
-hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-check "minimum size" "${size/x/ by }" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
-check "maximum size" "${size/x/ by }" "$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
-actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-check "no maximise action" no "$(grep -q MAXIMIZE <<<"$actions" && echo yes || echo no)"
-check "no resize action" no "$(grep -q RESIZE <<<"$actions" && echo yes || echo no)"
-check "minimise action" yes "$(grep -q MINIMIZE <<<"$actions" && echo yes || echo no)"
+check_fixed_size
 # The window manager handles requests in order: once it has put the window
 # above the others, it has handled the request to maximise before.
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz

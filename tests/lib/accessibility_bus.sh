@@ -1,6 +1,7 @@
 # The accessibility bus of a private D-Bus session, for scripts that look at
 # the program as a screen reader does; sourced.
 # Needs: at-spi2-core, dbus-daemon, dbus-bin.
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 # in_private_dbus_session "$0" "$@": re-runs the calling script inside a D-Bus
 # session of its own, which ends with the script.
@@ -22,13 +23,13 @@ start_accessibility_bus() {
   mkdir -p "$HOME"
   dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME \
     XDG_RUNTIME_DIR DISPLAY
-  for _ in $(seq 100); do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
+  wait_until 30 accessibility_bus_answers && return 0
   echo "the accessibility bus did not start" >&2
   return 1
+}
+accessibility_bus_answers() {
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1
 }
 
 # The bus's own client, with the system's Python and its pyatspi.

@@ -9,6 +9,7 @@ Usage (with /usr/bin/python3, inside the D-Bus session of the bus):
                                        second; prints the time the answer took
   atspi_client.py wait-text N TEXT     waits up to a second for field N to hold TEXT
   atspi_client.py wait-focus N         waits up to 10 seconds for field N to have the focus
+  atspi_client.py wait-active          waits up to 10 seconds for the window to be active
   atspi_client.py announces            prints yes where the program's Qt (6.8 and
                                        later) announces results, no where it shows
                                        them through a notification
@@ -16,6 +17,11 @@ Usage (with /usr/bin/python3, inside the D-Bus session of the bus):
                                        role, name and place in the window
   atspi_client.py title-bar            prints the name and place in the window of each
                                        button of the title bar the program draws itself
+  atspi_client.py state                prints the bus's state: each application on it
+                                       (name, process, toolkit) and the events each
+                                       listener has asked the registry for
+  atspi_client.py listens PID          whether the process PID has asked the registry
+                                       for events (a screen reader ready to listen)
   atspi_client.py check                checks roles, names, relations and states,
                                        presses both buttons through their Actions,
                                        reads the answers through Text, and listens
@@ -28,7 +34,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 PROGRAM = "decay-calc"
 TITLE = "年代測定支援ソフト「ペポラ」(^^;)"
@@ -214,6 +220,66 @@ def check():
     return 1 if checker.failures else 0
 
 
+def accessibility_bus():
+    """The accessibility bus itself, as the session bus names it."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000,
+                                None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+
+def registered_events(bus):
+    """The registry's listeners: (bus name, event) pairs."""
+    reply = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                          "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
+                          Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+    return [(entry[0], entry[1]) for entry in reply]
+
+
+def process_of(bus, name):
+    return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), None,
+                         Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+
+
+def print_state():
+    bus = accessibility_bus()
+    desktop = Atspi.get_desktop(0)
+    print(f"applications on the accessibility bus: {desktop.get_child_count()}")
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None:
+            print("  (gone)")
+            continue
+        print(f"  {app.get_name()!r}, process {app.get_process_id()}, "
+              f"{app.get_toolkit_name()} {app.get_toolkit_version()}, "
+              f"{app.get_child_count()} windows")
+    listeners = {}
+    for name, event in registered_events(bus):
+        listeners.setdefault(name, []).append(event)
+    print(f"listeners registered with the registry: {len(listeners)}")
+    for name, events in sorted(listeners.items()):
+        try:
+            process = process_of(bus, name)
+        except GLib.Error:
+            process = "gone"
+        print(f"  {name} (process {process}): {' '.join(sorted(events))}")
+
+
+def listens(pid):
+    bus = accessibility_bus()
+    for name, _ in registered_events(bus):
+        try:
+            if process_of(bus, name) == pid:
+                return True
+        except GLib.Error:
+            pass
+    return False
+
+
 def main(argv):
     # A busy machine answers slower than libatspi's default of 0.8 s per call.
     Atspi.set_timeout(10000, 30000)
@@ -272,6 +338,17 @@ def main(argv):
         if run_until(lambda: Atspi.StateType.FOCUSED in states(field), 10.0):
             return 0
         print(f"field {argv[2]} does not have the focus")
+        return 1
+    if command == "state":
+        print_state()
+        return 0
+    if command == "listens":
+        return 0 if listens(int(argv[2])) else 1
+    if command == "wait-active":
+        window = frame()
+        if run_until(lambda: Atspi.StateType.ACTIVE in states(window), 10.0):
+            return 0
+        print("the window is not active")
         return 1
     if command == "check":
         return check()

@@ -73,15 +73,14 @@ for phase in "${phases[@]}"; do
 done
 
 echo "== what the suite left"
-left=""
-deadline=$((SECONDS + 5))  # a process that is ending gets a few seconds
-while :; do
+source "$(dirname "$0")/wait.sh"
+# Those still alive once the scan's own processes have ended.
+nothing_left() {
   left=""
-  # Those still alive once the scan's own processes have ended.
   for pid in $(left_processes | sort -un); do kill -0 "$pid" 2>/dev/null && left+="$pid "; done
-  [ -z "$left" ] || [ "$SECONDS" -ge "$deadline" ] && break
-  sleep 0.1
-done
+  [ -z "$left" ]
+}
+wait_every 0.1 5 nothing_left || true  # a process that is ending gets a few seconds
 leftovers=0
 if [ -n "$left" ]; then
   echo "FAIL: processes left running (now ended):"

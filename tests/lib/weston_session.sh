@@ -1,13 +1,18 @@
 # weston on the private X server of x_session.sh, for a script that drives a
 # Wayland client as a person would; sourced after x_session.sh, and stopped
 # with it when the script exits. Needs: weston, imagemagick.
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 weston_output=800x600
 
-# start_weston_session: starts weston inside a window of the X server, with a
-# black desktop and no panel (so that a window is easy to find in a
-# screenshot), and exports WAYLAND_DISPLAY for it.
+# start_weston_session [--xwayland]: starts weston inside a window of the X
+# server, with a black desktop and no panel (so that a window is easy to find
+# in a screenshot), and exports WAYLAND_DISPLAY for it. With --xwayland weston
+# runs X clients too (Xwayland, started on the first one): weston_x_display
+# names its X display.
 start_weston_session() {
+  weston_xwayland=()
+  [ "${1:-}" = --xwayland ] && weston_xwayland=(--xwayland)
   weston_scratch=$(mktemp -d)
   trap 'stop_x_session; rm -rf "$weston_scratch"' EXIT
   cat >"$weston_scratch/weston.ini" <<'INI'
@@ -17,24 +22,30 @@ idle-time=0
 background-color=0xff000000
 panel-position=none
 INI
-  local socket=wayland-test
+  weston_socket=wayland-test
   # --debug lets weston-screenshooter take pictures.
   weston --backend=x11-backend.so --use-pixman --width="${weston_output%x*}" \
-    --height="${weston_output#*x}" --socket="$socket" --config="$weston_scratch/weston.ini" \
-    --idle-time=0 --debug >"$weston_scratch/weston.log" 2>&1 &
+    --height="${weston_output#*x}" --socket="$weston_socket" --config="$weston_scratch/weston.ini" \
+    --idle-time=0 --debug "${weston_xwayland[@]}" >"$weston_scratch/weston.log" 2>&1 &
   x_session_pids=($! "${x_session_pids[@]}")
-  for _ in $(seq 200); do
-    if [ -S "$XDG_RUNTIME_DIR/$socket" ] && xwininfo -root -tree | grep -q 'Weston Compositor'; then
-      export WAYLAND_DISPLAY=$socket
-      # xdotool's keys go to weston's window, and from there to its focus.
-      xdotool windowfocus --sync "$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')"
-      return 0
-    fi
-    sleep 0.05
-  done
+  if wait_until 30 weston_ready; then
+    export WAYLAND_DISPLAY=$weston_socket
+    # xdotool's keys go to weston's window, and from there to its focus.
+    xdotool windowfocus --sync "$(xwininfo -root -tree | awk '/Weston Compositor/ {print $1; exit}')"
+    return 0
+  fi
   echo "weston did not start" >&2
   cat "$weston_scratch/weston.log" >&2
   return 1
+}
+
+# weston listens on its socket and shows its window on the X server, and with
+# --xwayland has named the X display it listens on (weston_x_display).
+weston_ready() {
+  weston_x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+    "$weston_scratch/weston.log")
+  [ -S "$XDG_RUNTIME_DIR/$weston_socket" ] && xwininfo -root -tree | grep -q 'Weston Compositor' &&
+    { [ ${#weston_xwayland[@]} -eq 0 ] || [ -n "$weston_x_display" ]; }
 }
 
 # screenshot NAME: prints the path of a new picture of weston's output, kept

@@ -1,31 +1,54 @@
-// The page as a person uses it, in headless Chromium driven by puppeteer-core:
-// its layout against the description, the opening texts and focus, the
-// commands by real clicks and key presses, typing, an input method's
-// composition, pastes, what a screen reader is given, and that it loads and
-// stores nothing. Prints one line per check and "N passed, N failed".
-//   node page_test.js PAGE FORM1-JSON SCREENSHOT-FILE
-// Needs: chromium, python3 (its http.server serves the page), and
-// puppeteer-core where NODE_PATH points.
+// The page as a person uses it, in one engine: headless Chromium, headless
+// Firefox ESR, or WebKitGTK (browsers.js). In every engine: its layout
+// against the description, captions that nothing cuts, the opening texts,
+// focus and selection, Tab, the commands by real clicks and key presses, the
+// machine's own Japanese face before the page's, one request and no policy
+// violation (the test's server sends the page's policy again as a
+// report-only header, and counts the reports). In Chromium, and in Firefox
+// where it can set them: a narrow screen, a minimum font size of 20 px, no
+// WebAssembly, a machine with no Japanese face, and presses made before the
+// page's script has run. In Chromium alone: an input method's composition,
+// pastes, what a screen reader is given, no JavaScript, a slow CPU, and the
+// page opened from file://. Prints one line per check and "N passed, N
+// failed"; the screenshots go to SCREENSHOT-DIR (WebKit's: the whole X screen,
+// since its WebDriver's own pictures come back black on Xvfb).
+//   node page_test.js ENGINE PAGE FORM1-JSON SCREENSHOT-DIR
+// Needs: the engine's program (browsers.js), and puppeteer-core where
+// NODE_PATH points.
 'use strict';
 const assert = require('assert/strict');
-const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const zlib = require('zlib');
+const {launch} = require('./browsers');
 
-const [pagePath, form1Path, screenshotPath] = process.argv.slice(2);
+const [engine, pagePath, form1Path, screenshotDir] = process.argv.slice(2);
 const form1 = JSON.parse(fs.readFileSync(form1Path, 'utf8'));
 const control = (id) => form1.controls.find((c) => c.id === id);
 const failures = form1.failures;
 const label = (field) => form1.controls.find((c) => c.kind === 'Label' && c.index === field).text;
+const pixels = (twips) => Math.round(twips * 96 / form1.twipsPerInch);
+const puppeteerEngine = engine !== 'webkit';
+const screenshot = (name) => path.join(screenshotDir, `${engine}-${name}.png`);
+
+// What the page says where it cannot work.
+const kNeedsJavaScript = 'このページには JavaScript が必要です。';
+const kNeedsWebAssembly = 'このページには WebAssembly が必要です。';
+// The page's own face, which only a machine without a Japanese face uses.
+const kEmbeddedFamily = 'Noto Sans CJK JP subset';
+// A minimum font size that people with low vision set.
+const kMinimumFontPx = 20;
+// Targets under a finger.
+const kCoarseTargetPx = 44;
 
 // Bounded polls; never a fixed sleep.
 const kPollMs = 20;
 const kWaitMs = 10000;
-// A million characters pasted and computed on: a hang check that holds on
-// two busy cores, not a measure of speed (bench/ measures it).
-const kLongPasteMs = 60000;
+// A million characters pasted and computed on, and a page on a CPU slowed
+// twentyfold: hang checks that hold on two busy cores, not measures of speed.
+const kLongMs = 60000;
 async function until(what, condition, limit = kWaitMs) {
   const end = Date.now() + limit;
   for (;;) {
@@ -36,25 +59,60 @@ async function until(what, condition, limit = kWaitMs) {
   }
 }
 
-// The static server, on a free port of this machine; its access log is its
-// standard error.
-async function startServer(folder) {
-  const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
-      {stdio: ['ignore', 'pipe', 'pipe']});
-  let out = '';
-  let log = '';
-  server.stdout.on('data', (data) => { out += data; });
-  server.stderr.on('data', (data) => { log += data; });
-  const port = await until('the server', () => (out.match(/port (\d+)/) || [])[1]);
-  return {
-    url: `http://127.0.0.1:${port}/${path.basename(pagePath)}`,
-    requests: () => log.split('\n').filter((line) => /"[A-Z]+ /.test(line)),
-    stop: () => new Promise((resolve) => {
-      server.once('exit', resolve);
-      server.kill();
-    }),
-  };
+// The page's server, on a free port of this machine: the page with its own
+// policy again as a report-only header, whose reports it keeps; and the page
+// held after its controls (before its template and script) until released.
+function startServer() {
+  const page = fs.readFileSync(pagePath);
+  const text = page.toString('utf8');
+  const policy = text.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  const holdAt = Buffer.byteLength(text.slice(0, text.indexOf('<template')));
+  const requests = [];
+  const reports = [];
+  let release = null;
+  const server = http.createServer((request, response) => {
+    requests.push(`${request.method} ${request.url}`);
+    if (request.method === 'POST' && request.url === '/csp-report') {
+      let body = '';
+      request.on('data', (data) => { body += data; });
+      request.on('end', () => {
+        reports.push(body);
+        response.writeHead(204).end();
+      });
+      return;
+    }
+    const name = path.basename(pagePath);
+    if (request.url !== `/${name}` && request.url !== `/held/${name}`) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': 'text/html; charset=utf-8',
+      'Cache-Control': 'no-store',
+      'Content-Security-Policy-Report-Only': `${policy}; report-uri /csp-report`,
+    });
+    if (request.url === `/${name}`) {
+      response.end(page);
+      return;
+    }
+    response.write(page.subarray(0, holdAt));
+    release = () => response.end(page.subarray(holdAt));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    resolve({
+      url: `${origin}/${path.basename(pagePath)}`,
+      heldUrl: `${origin}/held/${path.basename(pagePath)}`,
+      origin,
+      pageRequests: () => requests.filter((line) => !line.startsWith('POST /csp-report')),
+      reports: () => reports.map((body) => JSON.parse(body)['csp-report'] || JSON.parse(body)),
+      release: () => release && release(),
+      stop: () => new Promise((done) => {
+        server.closeAllConnections();
+        server.close(done);
+      }),
+    });
+  }));
 }
 
 const results = [];
@@ -69,201 +127,397 @@ async function check(name, body) {
   }
 }
 
-// A page opened afresh, with what it reports recorded: its requests, its
-// policy violations and its errors.
-async function open(browser, url) {
-  const page = await browser.newPage();
+// A tab opened afresh on URL. Where puppeteer drives it, what it reports is
+// recorded too: its requests, its policy violations and its errors.
+async function open(browser, url, {before = async () => {}, viewport = null} = {}) {
+  const tab = await browser.newTab();
   const seen = {requests: [], errors: []};
-  page.on('request', (request) => seen.requests.push(request.url()));
-  page.on('pageerror', (error) => seen.errors.push(error.message));
-  await page.evaluateOnNewDocument(() => {
-    window.violations = [];
-    document.addEventListener('securitypolicyviolation',
-        (event) => window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
-  });
-  await page.goto(url, {waitUntil: 'load'});
-  await ready(page);
-  return {page, seen};
+  if (tab.page) {
+    tab.page.on('request', (request) => {
+      if (!request.url().startsWith('data:')) seen.requests.push(request.url());
+    });
+    tab.page.on('pageerror', (error) => seen.errors.push(error.message));
+    await tab.page.evaluateOnNewDocument(() => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation',
+          (event) => window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+    });
+    if (viewport) await tab.page.setViewport(viewport);
+  }
+  await before(tab);
+  await tab.goto(url);
+  return {tab, seen};
 }
 
-// The module answers: a press of Command2 on the opening texts gives 50.
-async function ready(page) {
-  await until('the page', () => page.evaluate(() => typeof loadDecayModule === 'function'));
+// The page's script has run: its module's loader is there, and a press made
+// now is answered once the module is ready.
+async function ready(tab) {
+  await until('the page', () => tab.evaluate(() => typeof loadDecayModule === 'function'));
 }
-const value = (page, id) => page.$eval(`#${id}`, (e) => e.value);
-const values = (page) => page.$$eval('input', (inputs) => inputs.map((e) => e.value));
-const announced = (page) => page.$eval('[aria-live]', (e) => e.textContent);
+const value = (tab, id) => tab.evaluate((i) => document.getElementById(i).value, id);
+const values = (tab) => tab.evaluate(() => [...document.querySelectorAll('input')].map((e) => e.value));
+const announced = (tab) => tab.evaluate(() => document.querySelector('[aria-live]').textContent);
+const focused = (tab) => tab.evaluate(() => document.activeElement.id);
 // The text announced for a result: every other one ends in a no-break
 // space, so that a screen reader speaks the same result twice.
 const announcedAs = (text, announcement) =>
   assert.ok(announcement === text || announcement === `${text}\u00a0`,
       `announced ${JSON.stringify(announcement)}, not ${JSON.stringify(text)}`);
+// The top field gets the focus once the page has loaded and drawn a frame since.
+const startFocus = (tab) =>
+  until('the start focus', async () => (await focused(tab)) === form1.focusOrder[0]);
 
 // Replaces a field's text as a person does: a click in it, Ctrl+A, typing.
-async function typeInto(page, id, text) {
-  await page.click(`#${id}`);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
+async function typeInto(tab, id, text) {
+  await tab.click(`#${id}`);
+  await tab.keys('Control+KeyA');
   if (text === '') {
-    await page.keyboard.press('Backspace');
+    await tab.keys('Backspace');
   } else {
-    await page.keyboard.type(text);
+    await tab.type(text);
   }
-  assert.equal(await value(page, id), text);
+  await until(`"${text}" in ${id}`, async () => (await value(tab, id)) === text);
 }
 
 // Clicks a button and waits for the output field to change to `expected`,
 // which starts with its caret.
-async function press(page, buttonId, outputId, expected) {
-  const before = await values(page);
-  await page.evaluate((id) => { document.getElementById(id).value = '\u0000'; }, outputId);
+async function press(tab, buttonId, outputId, expected) {
+  const before = await values(tab);
+  await tab.evaluate((id) => { document.getElementById(id).value = '\u0000'; }, outputId);
   before[control(outputId).index] = '\u0000';
-  await page.click(`#${buttonId}`);
-  await until(`${buttonId} to write ${outputId}`,
-      async () => (await value(page, outputId)) !== '\u0000');
-  assert.equal(await value(page, outputId), expected);
-  const after = await values(page);
+  await tab.click(`#${buttonId}`);
+  await until(`${buttonId} to write ${outputId}`, async () => (await value(tab, outputId)) !== '\u0000');
+  assert.equal(await value(tab, outputId), expected);
+  const after = await values(tab);
   for (let field = 0; field < after.length; ++field) {
     if (field !== control(outputId).index) assert.equal(after[field], before[field], `field ${field}`);
   }
-  assert.deepEqual(await page.$eval(`#${outputId}`, (e) => [e.selectionStart, e.selectionEnd]), [0, 0]);
-  announcedAs(`${label(control(outputId).index)} ${expected}`, await announced(page));
+  assert.deepEqual(await tab.evaluate((id) => {
+    const e = document.getElementById(id);
+    return [e.selectionStart, e.selectionEnd];
+  }, outputId), [0, 0]);
+  announcedAs(`${label(control(outputId).index)} ${expected}`, await announced(tab));
 }
 
-async function pasteInto(page, id, text) {
-  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-  await page.click(`#${id}`);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.press('KeyV');
-  await page.keyboard.up('Control');
+// The eight controls' boxes in the client area, against the description.
+async function checkBoxes(tab) {
+  const boxes = await tab.evaluate(() => [...document.querySelectorAll('.client > *')].map((e) => {
+    const r = e.getBoundingClientRect();
+    const c = e.parentElement.getBoundingClientRect();
+    const style = getComputedStyle(e);
+    return {
+      id: e.id, tag: e.tagName, left: r.left - c.left, top: r.top - c.top, width: r.width,
+      height: r.height, text: e.tagName === 'INPUT' ? e.value : e.textContent,
+      fontSize: style.fontSize, fontFamily: style.fontFamily,
+      forId: e.htmlFor || null, maxLength: e.maxLength,
+    };
+  }));
+  assert.equal(boxes.length, form1.controls.length);
+  const tags = {TextBox: 'INPUT', Label: 'LABEL', PushButton: 'BUTTON'};
+  for (const c of form1.controls) {
+    const box = boxes.find((b) => b.id === c.id);
+    assert.ok(box, c.id);
+    assert.equal(box.tag, tags[c.kind], c.id);
+    for (const side of ['left', 'top', 'width', 'height']) {
+      assert.equal(box[side], c.pixels[side], `${c.id} ${side}`);
+    }
+    assert.equal(box.text, c.text, c.id);
+    assert.equal(box.fontSize, `${form1.fontPointSize * 96 / 72}px`, c.id);
+    assert.ok(box.fontFamily.startsWith(`"${form1.fontFaces[0]}"`), box.fontFamily);
+    if (c.kind === 'Label') assert.equal(box.forId, `Text1_${c.index}`);
+    if (c.kind === 'TextBox') assert.equal(box.maxLength, -1, `${c.id} has a length limit`);
+  }
 }
 
-async function main() {
-  const page0 = pagePath;
-  const server = await startServer(path.dirname(page0));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'decay-web-test-'));
-  // Chromium's profile, and anything it would keep in the home folder, in a
-  // temporary folder removed at the end. Its sandbox needs a user other than root.
+// Every caption wholly visible: its lines inside the client area, clear of
+// every field and button and of the other captions, and the client area's
+// picture the same when nothing may clip a caption. Returns the lines.
+async function checkCaptionsWhole(tab) {
+  const layout = await tab.evaluate(() => {
+    const box = (r) => ({left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+    // The boxes that clip what a caption holds: its own and its ancestors'
+    // that do not let their content overflow.
+    const clips = (e) => {
+      const found = [];
+      for (let at = e; at; at = at.parentElement) {
+        const style = getComputedStyle(at);
+        if (style.overflowX !== 'visible' || style.overflowY !== 'visible' ||
+            /paint|strict|content/.test(style.contain) || style.clipPath !== 'none') {
+          found.push({id: at.id || at.className || at.tagName, ...box(at.getBoundingClientRect())});
+        }
+      }
+      return found;
+    };
+    return {
+      client: box(document.querySelector('.client').getBoundingClientRect()),
+      captions: [...document.querySelectorAll('.client > label')].map((e) => {
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        return {id: e.id, lines: [...range.getClientRects()].map(box), clips: clips(e)};
+      }),
+      targets: [...document.querySelectorAll('.client > input, .client > button')]
+          .map((e) => ({id: e.id, ...box(e.getBoundingClientRect())})),
+    };
+  });
+  const kSlack = 0.5;
+  const overlap = (a, b) => a.left + kSlack < b.right && b.left + kSlack < a.right &&
+      a.top + kSlack < b.bottom && b.top + kSlack < a.bottom;
+  for (const caption of layout.captions) {
+    assert.ok(caption.lines.length > 0, caption.id);
+    for (const line of caption.lines) {
+      const where = `${caption.id} ${JSON.stringify(line)}`;
+      assert.ok(line.left >= layout.client.left - kSlack && line.right <= layout.client.right + kSlack &&
+          line.top >= layout.client.top - kSlack && line.bottom <= layout.client.bottom + kSlack,
+      `${where} leaves the client area`);
+      for (const clip of caption.clips) {
+        assert.ok(line.left >= clip.left - kSlack && line.right <= clip.right + kSlack &&
+            line.top >= clip.top - kSlack && line.bottom <= clip.bottom + kSlack,
+        `${where} is cut by ${clip.id} ${JSON.stringify(clip)}`);
+      }
+      for (const target of layout.targets) assert.ok(!overlap(line, target), `${where} over ${target.id}`);
+      for (const other of layout.captions) {
+        for (const line2 of other.lines.filter((l) => l !== line)) {
+          assert.ok(!overlap(line, line2), `${where} over ${other.id} ${JSON.stringify(line2)}`);
+        }
+      }
+    }
+  }
+  // WebKitGTK's WebDriver gives black pictures on a virtual X server: there
+  // the boxes above are the check.
+  if (engine === 'webkit') return layout.captions;
+  // No caret in the pictures.
+  await tab.evaluate(() => document.activeElement.blur());
+  const clipped = await tab.screenshot('.client');
+  const unclip = (on) => tab.evaluate((lift) => {
+    for (const e of document.querySelectorAll('.client, .client > label')) {
+      for (const property of ['overflow', 'contain', 'clip-path']) {
+        if (lift) {
+          e.style.setProperty(property, property === 'contain' ? 'none' : 'visible', 'important');
+        } else {
+          e.style.removeProperty(property);
+        }
+      }
+    }
+  }, on);
+  await unclip(true);
+  const whole = await tab.screenshot('.client');
+  await unclip(false);
+  assert.ok(clipped.equals(whole), 'a caption is cut: its picture changes when nothing may clip it');
+  return layout.captions;
+}
+
+// Which face shows the top caption: its width as shown, beside its width in
+// the machine's face and in the page's own.
+const captionWidths = (tab) => tab.evaluate(async (families) => {
+  await document.fonts.ready;
+  const caption = document.getElementById('Label1_0');
+  const width = (family) => {
+    const probe = document.createElement('span');
+    probe.textContent = caption.textContent;
+    if (family) probe.style.fontFamily = family;
+    probe.style.whiteSpace = 'nowrap';
+    document.body.append(probe);
+    const w = probe.getBoundingClientRect().width;
+    probe.remove();
+    return w;
+  };
+  const [machine, page] = families;
+  return {shown: width(null), machine: width(machine), page: width(page)};
+}, [`"${form1.fontFaces[2]}"`, `"${kEmbeddedFamily}"`]);
+
+// The message below the window: its text, and where it stands.
+const needsMessage = (tab) => tab.evaluate(() => {
+  const shown = [...document.querySelectorAll('.needs')].filter((e) => e.getClientRects().length > 0);
+  const window = document.querySelector('.window').getBoundingClientRect();
+  return shown.map((e) => {
+    const r = e.getBoundingClientRect();
+    return {text: e.textContent, role: e.getAttribute('role'), gap: r.top - window.bottom,
+      height: r.height, left: r.left - window.left};
+  });
+});
+
+// A tab at a width narrower than the window: the same controls in one column.
+async function checkColumn(tab, {coarse = false} = {}) {
+  const layout = await tab.evaluate(() => {
+    const client = document.querySelector('.client');
+    const c = client.getBoundingClientRect();
+    const style = getComputedStyle(client);
+    return {
+      scrollWidth: document.documentElement.scrollWidth, innerWidth, scrollX,
+      scale: window.visualViewport ? visualViewport.scale : 1,
+      coarse: matchMedia('(pointer: coarse)').matches,
+      inner: {left: c.left + parseFloat(style.paddingLeft), right: c.right - parseFloat(style.paddingRight)},
+      controls: [...client.children].map((e) => {
+        const r = e.getBoundingClientRect();
+        return {id: e.id, tag: e.tagName, left: r.left, right: r.right, top: r.top, bottom: r.bottom,
+          height: r.height};
+      }),
+    };
+  });
+  assert.ok(layout.scrollWidth <= layout.innerWidth, `${layout.scrollWidth} px wide in ${layout.innerWidth}`);
+  assert.equal(layout.scrollX, 0);
+  assert.equal(layout.scale, 1);
+  assert.equal(layout.coarse, coarse);
+  // Each caption just above its field, then the buttons, in the focus order.
+  const order = [];
+  for (const id of form1.focusOrder) {
+    if (control(id).kind === 'TextBox') order.push(`Label1_${control(id).index}`);
+    order.push(id);
+  }
+  assert.deepEqual(layout.controls.map((c) => c.id), order);
+  for (let i = 1; i < layout.controls.length; ++i) {
+    assert.ok(layout.controls[i].top >= layout.controls[i - 1].bottom - 0.5,
+        `${layout.controls[i].id} overlaps ${layout.controls[i - 1].id}`);
+  }
+  for (const c of layout.controls) {
+    assert.ok(c.left >= layout.inner.left - 0.5 && c.right <= layout.inner.right + 0.5, c.id);
+    if (c.tag !== 'LABEL') {
+      assert.equal(Math.round(c.left), Math.round(layout.inner.left), `${c.id} left`);
+      assert.equal(Math.round(c.right), Math.round(layout.inner.right), `${c.id} full width`);
+      const least = coarse ? kCoarseTargetPx : control(c.id).pixels.height;
+      assert.ok(c.height >= least - 0.01, `${c.id} is ${c.height} px tall, not ${least}`);
+    }
+  }
+}
+
+async function withBrowser(options, body) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `decay-web-test-${engine}-`));
   let browser;
   try {
-    browser = await puppeteer.launch({
-      executablePath: process.env.DECAY_CHROMIUM || '/usr/bin/chromium',
-      headless: true,
-      userDataDir: path.join(profile, 'profile'),
-      args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--no-first-run',
-        '--no-default-browser-check', '--disable-background-networking', '--disable-sync',
-        '--lang=ja'],
-      env: {...process.env, HOME: profile, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile},
-    });
-  } catch (error) {
-    // Nothing may outlive a browser that did not start.
-    await server.stop();
+    browser = await launch(engine, {profile, ...options(profile)});
+    await body(browser);
+  } finally {
+    if (browser) await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
-    throw error;
   }
+}
+
+// Counts the page's writes to a field, and notes of each press whether the
+// page's script had run when it came.
+const countWrites = (tab) => tab.page.evaluateOnNewDocument(() => {
+  window.writes = 0;
+  window.hits = 0;
+  window.pressesBeforeScript = 0;
+  const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+  Object.defineProperty(HTMLInputElement.prototype, 'value', {
+    configurable: true,
+    get() { return value.get.call(this); },
+    set(text) {
+      value.set.call(this, text);
+      if (this.id === 'Text1_0') window.writes += 1;
+    },
+  });
+  document.addEventListener('click', (event) => {
+    if (!event.target.closest || !event.target.closest('#Command2')) return;
+    window.hits += 1;
+    if (typeof loadDecayModule !== 'function') window.pressesBeforeScript += 1;
+  }, true);
+});
+const writes = (tab) => tab.evaluate(() => window.writes);
+
+// The page's size, its face and module included.
+const kMostBytes = 130000;
+const kMostGzippedBytes = 72000;
+
+async function main() {
+  fs.mkdirSync(screenshotDir, {recursive: true});
+  if (engine === 'chromium') {
+    await check(`the page at most ${kMostBytes} B, ${kMostGzippedBytes} B gzipped`, () => {
+      const bytes = fs.readFileSync(pagePath);
+      const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
+      console.log(`     ${bytes.length} B, ${gzipped} B gzipped`);
+      assert.ok(bytes.length <= kMostBytes, `${bytes.length} B`);
+      assert.ok(gzipped <= kMostGzippedBytes, `${gzipped} B gzipped`);
+    });
+  }
+  const server = await startServer();
   try {
-    const origin = new URL(server.url).origin;
-    await browser.defaultBrowserContext().overridePermissions(origin,
+    await withBrowser(() => ({}), (browser) => everyEngine(browser, server));
+    if (puppeteerEngine) await settings(server);
+  } finally {
+    await server.stop();
+  }
+  const passed = results.filter((ok) => ok).length;
+  console.log(`${engine}: ${passed} passed, ${results.length - passed} failed`);
+  process.exitCode = passed === results.length ? 0 : 1;
+}
+
+// The checks that every engine passes alike, and Chromium's own.
+async function everyEngine(browser, server) {
+  if (browser.puppeteer && engine === 'chromium') {
+    await browser.puppeteer.defaultBrowserContext().overridePermissions(server.origin,
         ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-    const {page, seen} = await open(browser, server.url);
-    await page.setViewport({width: 640, height: 360});
+  }
+  const {tab, seen} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
+  await ready(tab);
 
-    await check('one request, to the page, and no policy violation while loading', async () => {
-      await press(page, 'Command2', 'Text1_0', '50');
-      await page.evaluate(() => { document.getElementById('Text1_0').value = '100'; });
+  await check('one request, to the page, and no policy violation while loading', async () => {
+    await press(tab, 'Command2', 'Text1_0', '50');
+    await tab.evaluate(() => { document.getElementById('Text1_0').value = '100'; });
+    assert.deepEqual(server.pageRequests(), [`GET /${path.basename(pagePath)}`]);
+    if (tab.page) {
       assert.deepEqual(seen.requests, [server.url]);
-      const logged = server.requests();
-      assert.equal(logged.length, 1, logged.join('\n'));
-      assert.match(logged[0], /"GET \/decay-calc\.html /);
-      assert.deepEqual(await page.evaluate(() => window.violations), []);
+      assert.deepEqual(await tab.evaluate(() => window.violations), []);
       assert.deepEqual(seen.errors, []);
-    });
+    }
+  });
 
-    await check('title and the client area', async () => {
-      assert.equal(await page.title(), form1.title);
-      assert.equal(await page.$eval('h1', (e) => e.textContent), form1.title);
-      assert.equal(await page.$eval('h1', (e) => e.tabIndex), -1);
-      const client = await page.$eval('.client', (e) => e.getBoundingClientRect().toJSON());
-      const pixels = (twips) => Math.round(twips * 96 / form1.twipsPerInch);
-      assert.equal(client.width, pixels(form1.clientSize.width));
-      assert.equal(client.height, pixels(form1.clientSize.height));
-    });
+  await check('title and the client area', async () => {
+    assert.equal(await tab.evaluate(() => document.title), form1.title);
+    assert.equal(await tab.evaluate(() => document.querySelector('h1').textContent), form1.title);
+    assert.equal(await tab.evaluate(() => document.querySelector('h1').tabIndex), -1);
+    const client = await tab.evaluate(() => document.querySelector('.client').getBoundingClientRect().toJSON());
+    assert.equal(client.width, pixels(form1.clientSize.width));
+    assert.equal(client.height, pixels(form1.clientSize.height));
+  });
 
-    await check('the eight controls at their places, with their texts and font', async () => {
-      const boxes = await page.$$eval('.client > *', (elements) => elements.map((e) => {
-        const r = e.getBoundingClientRect();
-        const c = e.parentElement.getBoundingClientRect();
-        const style = getComputedStyle(e);
-        return {
-          id: e.id, tag: e.tagName, left: r.left - c.left, top: r.top - c.top, width: r.width,
-          height: r.height, text: e.tagName === 'INPUT' ? e.value : e.textContent,
-          fontSize: style.fontSize, fontFamily: style.fontFamily,
-          forId: e.htmlFor || null, maxLength: e.maxLength,
-        };
-      }));
-      assert.equal(boxes.length, form1.controls.length);
-      const tags = {TextBox: 'INPUT', Label: 'LABEL', PushButton: 'BUTTON'};
-      for (const c of form1.controls) {
-        const box = boxes.find((b) => b.id === c.id);
-        assert.ok(box, c.id);
-        assert.equal(box.tag, tags[c.kind], c.id);
-        for (const side of ['left', 'top', 'width', 'height']) {
-          assert.equal(box[side], c.pixels[side], `${c.id} ${side}`);
-        }
-        assert.equal(box.text, c.text, c.id);
-        assert.equal(box.fontSize, `${form1.fontPointSize * 96 / 72}px`, c.id);
-        assert.ok(box.fontFamily.startsWith(`"${form1.fontFaces[0]}"`), box.fontFamily);
-        if (c.kind === 'Label') assert.equal(box.forId, `Text1_${c.index}`);
-        if (c.kind === 'TextBox') assert.equal(box.maxLength, -1, `${c.id} has a length limit`);
-      }
-    });
+  await check('the eight controls at their places, with their texts and font', () => checkBoxes(tab));
 
-    await check('the screenshot, of the page with the window at its size', async () => {
-      const window = await page.$('.window');
-      await window.screenshot({path: screenshotPath});
-      const png = fs.readFileSync(screenshotPath);
-      const box = await window.boundingBox();
-      assert.equal(png.readUInt32BE(16), Math.round(box.width));
-      assert.equal(png.readUInt32BE(20), Math.round(box.height));
-      // The client area and the window's one-pixel border.
-      assert.equal(Math.round(box.width), Math.round(form1.clientSize.width * 96 / form1.twipsPerInch) + 2);
-    });
+  await check('the machine\'s own Japanese face is used, not the page\'s', async () => {
+    const widths = await captionWidths(tab);
+    assert.notEqual(widths.machine, widths.page, JSON.stringify(widths));
+    assert.equal(widths.shown, widths.machine, JSON.stringify(widths));
+  });
 
-    await check('at start the top field has the focus, its text selected', async () => {
-      const fresh = await open(browser, server.url);
-      // It gets the focus once the page has loaded and drawn a frame since.
-      await until('the start focus', () => fresh.page.evaluate(
-          (id) => document.activeElement.id === id, form1.focusOrder[0]));
-      const focus = await fresh.page.evaluate(() => {
-        const e = document.activeElement;
-        return [e.id, e.selectionStart, e.selectionEnd];
-      });
-      assert.deepEqual(focus, [form1.focusOrder[0], 0, control(form1.focusOrder[0]).text.length]);
-      // Typing replaces the selected text.
-      await fresh.page.keyboard.type('25');
-      assert.equal(await value(fresh.page, 'Text1_0'), '25');
-      await fresh.page.close();
-    });
+  await check('the screenshot, of the page with the window at its size', async () => {
+    const png = await tab.screenshot('.window', engine === 'webkit' ? null : screenshot('window'));
+    // WebKitGTK's own pictures are black there (above): the X server's picture.
+    if (tab.screenshotScreen) await tab.screenshotScreen(screenshot('window'));
+    // The client area and the window's one-pixel border.
+    assert.equal(png.readUInt32BE(16), pixels(form1.clientSize.width) + 2);
+  });
 
-    await check('Tab and Shift+Tab follow the focus order', async () => {
-      await page.focus(`#${form1.focusOrder[0]}`);
-      const order = [form1.focusOrder[0]];
-      for (let i = 1; i < form1.focusOrder.length; ++i) {
-        await page.keyboard.press('Tab');
-        order.push(await page.evaluate(() => document.activeElement.id));
-      }
-      assert.deepEqual(order, form1.focusOrder);
-      const back = [order.at(-1)];
-      for (let i = 1; i < form1.focusOrder.length; ++i) {
-        await page.keyboard.down('Shift');
-        await page.keyboard.press('Tab');
-        await page.keyboard.up('Shift');
-        back.push(await page.evaluate(() => document.activeElement.id));
-      }
-      assert.deepEqual(back, [...form1.focusOrder].reverse());
+  await check('every caption wholly visible', () => checkCaptionsWhole(tab));
+
+  await check('at start the top field has the focus, its text selected', async () => {
+    const fresh = await open(browser, server.url);
+    await startFocus(fresh.tab);
+    const focus = await fresh.tab.evaluate(() => {
+      const e = document.activeElement;
+      return [e.id, e.selectionStart, e.selectionEnd];
     });
+    assert.deepEqual(focus, [form1.focusOrder[0], 0, control(form1.focusOrder[0]).text.length]);
+    // Typing replaces the selected text.
+    await fresh.tab.type('25');
+    assert.equal(await value(fresh.tab, 'Text1_0'), '25');
+    await fresh.tab.close();
+  });
+
+  await check('Tab and Shift+Tab follow the focus order', async () => {
+    await tab.click(`#${form1.focusOrder[0]}`);
+    const order = [await focused(tab)];
+    for (let i = 1; i < form1.focusOrder.length; ++i) {
+      await tab.keys('Tab');
+      order.push(await focused(tab));
+    }
+    assert.deepEqual(order, form1.focusOrder);
+    const back = [order.at(-1)];
+    for (let i = 1; i < form1.focusOrder.length; ++i) {
+      await tab.keys('Shift+Tab');
+      back.push(await focused(tab));
+    }
+    assert.deepEqual(back, [...form1.focusOrder].reverse());
+  });
 
     // Command1 computes the elapsed time into Text1_2, Command2 the amount
     // into Text1_0; texts typed into the fields they read.
@@ -284,157 +538,378 @@ async function main() {
     ];
     for (const [button, typed, output, expected] of cases) {
       await check(`${button} on ${JSON.stringify(typed)} writes "${expected}"`, async () => {
-        for (const [id, text] of Object.entries(typed)) await typeInto(page, id, text);
-        await press(page, button, output, expected);
+        for (const [id, text] of Object.entries(typed)) await typeInto(tab, id, text);
+        await press(tab, button, output, expected);
       });
     }
 
-    await check('Enter in a field runs nothing', async () => {
-      await typeInto(page, 'Text1_0', '25');
-      await typeInto(page, 'Text1_2', '7');
-      const before = [await values(page), await announced(page)];
-      for (const id of ['Text1_0', 'Text1_1', 'Text1_2']) {
-        await page.focus(`#${id}`);
-        await page.keyboard.press('Enter');
-      }
-      // A press that is answered shows that the Enters before it were not.
-      await press(page, 'Command2', 'Text1_0', '99.91536');
-      assert.deepEqual(before[0].slice(1), (await values(page)).slice(1));
-      assert.notEqual(before[1], await announced(page));
+  await check('Enter in a field runs nothing', async () => {
+    await typeInto(tab, 'Text1_0', '25');
+    await typeInto(tab, 'Text1_2', '7');
+    const before = [await values(tab), await announced(tab)];
+    for (const id of ['Text1_0', 'Text1_1', 'Text1_2']) {
+      await tab.click(`#${id}`);
+      await tab.keys('Enter');
+    }
+    // A press that is answered shows that the Enters before it were not.
+    await press(tab, 'Command2', 'Text1_0', '99.91536');
+    assert.deepEqual(before[0].slice(1), (await values(tab)).slice(1));
+    assert.notEqual(before[1], await announced(tab));
+  });
+
+  await check('Enter and Space press the focused button, which keeps the focus', async () => {
+    for (const [key, amount, expected] of [['Enter', '50', '5730'], ['Space', '25', '11460']]) {
+      await typeInto(tab, 'Text1_0', amount);
+      await tab.evaluate(() => { document.getElementById('Text1_2').value = ''; });
+      // From the last field, as a person gets there.
+      await tab.click('#Text1_2');
+      await tab.keys('Tab');
+      assert.equal(await focused(tab), 'Command1');
+      await tab.keys(key);
+      await until(`${key} on Command1`, async () => (await value(tab, 'Text1_2')) === expected);
+      assert.equal(await focused(tab), 'Command1');
+    }
+  });
+
+  await check('full-width digits typed count as ASCII', async () => {
+    await typeInto(tab, 'Text1_0', '１２．５');
+    await typeInto(tab, 'Text1_1', '5730');
+    await press(tab, 'Command1', 'Text1_2', '17190');
+  });
+
+  if (engine === 'chromium') await chromiumAlone(browser, tab, server);
+
+  await check('nothing stored, an injected inline script refused and reported, and no other report', async () => {
+    assert.equal(await tab.evaluate(() => document.cookie), '');
+    assert.equal(await tab.evaluate(() => localStorage.length + sessionStorage.length), 0);
+    await tab.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = true;';
+      document.body.append(script);
+    });
+    // The report shows that the reports come; none came before it.
+    await until('the report', () => server.reports().length > 0);
+    assert.equal(await tab.evaluate(() => window.injected === undefined), true);
+    const reports = server.reports();
+    assert.equal(reports.length, 1, JSON.stringify(reports));
+    assert.match(reports[0]['violated-directive'] || reports[0]['effective-directive'], /^script-src/);
+    if (tab.page) assert.match((await tab.evaluate(() => window.violations))[0], /^script-src/);
+  });
+  await tab.close();
+}
+
+// Chromium's own: what only its protocol can do.
+async function chromiumAlone(browser, tab, server) {
+  const {page} = tab;
+  await check("an input method's composition, committed", async () => {
+    const session = await page.createCDPSession();
+    await typeInto(tab, 'Text1_0', '');
+    for (const text of ['２', '２５']) {
+      await session.send('Input.imeSetComposition',
+          {text, selectionStart: text.length, selectionEnd: text.length});
+    }
+    await session.send('Input.insertText', {text: '２５'});
+    await session.detach();
+    assert.equal(await value(tab, 'Text1_0'), '２５');
+    await press(tab, 'Command1', 'Text1_2', '11460');
+  });
+
+  const pasteInto = async (id, text) => {
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await tab.click(`#${id}`);
+    await tab.keys('Control+KeyA');
+    await tab.keys('Control+KeyV');
+  };
+
+  await check('a pasted "12.5\\r\\n" reads as 12.5', async () => {
+    await pasteInto('Text1_0', '12.5\r\n');
+    await until('the paste', async () => (await value(tab, 'Text1_0')).startsWith('12.5'));
+    await press(tab, 'Command1', 'Text1_2', '17190');
+  });
+
+  await check('a million pasted characters, then a click, are answered', async () => {
+    const long = 'あ'.repeat(1000000);
+    await pasteInto('Text1_0', long);
+    await until('the long paste', async () =>
+      (await page.$eval('#Text1_0', (e) => e.value.length)) === long.length, kLongMs);
+    await page.evaluate(() => { document.getElementById('Text1_2').value = ''; });
+    await tab.click('#Command1');
+    await until('the answer', async () => (await value(tab, 'Text1_2')) === failures.TypeMismatch, kLongMs);
+    // The read field is untouched.
+    assert.equal(await page.$eval('#Text1_0', (e) => e.value.length), long.length);
+    await typeInto(tab, 'Text1_0', '100');
+  });
+
+  await check('the accessibility tree: fields named by their labels, the result announced', async () => {
+    await typeInto(tab, 'Text1_0', '25');
+    await press(tab, 'Command1', 'Text1_2', '11460');
+    const tree = await page.accessibility.snapshot({interestingOnly: false});
+    const nodes = [];
+    const walk = (node) => { nodes.push(node); (node.children || []).forEach(walk); };
+    walk(tree);
+    for (const c of form1.controls.filter((x) => x.kind === 'TextBox')) {
+      assert.ok(nodes.some((n) => n.role === 'textbox' && n.name === label(c.index)),
+          `no text box named ${label(c.index)}`);
+    }
+    for (const c of form1.controls.filter((x) => x.kind === 'PushButton')) {
+      assert.ok(nodes.some((n) => n.role === 'button' && n.name === c.text), c.text);
+    }
+    // The live region has no role, which browse mode would read as a bare
+    // word ("status bar"); the title names the page and its heading only.
+    assert.ok(!nodes.some((n) => n.role === 'status'), 'a status bar');
+    assert.ok(nodes.some((n) => n.role === 'StaticText' && n.name === `${label(2)} 11460`),
+        'no announcement');
+    const text = ['StaticText', 'InlineTextBox'];
+    assert.deepEqual(nodes.filter((n) => n.name === form1.title && !text.includes(n.role))
+        .map((n) => n.role).sort(), ['RootWebArea', 'heading']);
+    assert.equal(await page.$eval('[aria-live]', (e) => e.getAttribute('aria-live')), 'polite');
+    // The same press again gives a text that differs, by its end only.
+    await press(tab, 'Command1', 'Text1_2', '11460');
+    const twice = [await announced(tab)];
+    await press(tab, 'Command1', 'Text1_2', '11460');
+    twice.push(await announced(tab));
+    assert.notEqual(twice[0], twice[1]);
+    assert.equal(twice[0].trimEnd(), twice[1].trimEnd());
+  });
+
+  await check('a press before the module is ready is answered once it is', async () => {
+    const early = await browser.newTab();
+    // The module is made from an animation frame: hold that frame back.
+    await early.page.evaluateOnNewDocument(() => {
+      const held = [];
+      window.requestAnimationFrame = (callback) => held.push(callback);
+      window.releaseFrames = () => held.splice(0).forEach((callback) => callback(0));
+    });
+    await early.goto(server.url);
+    await early.click('#Command2');
+    assert.equal(await value(early, 'Text1_0'), '100');
+    await early.evaluate(() => window.releaseFrames());
+    await until('the held press', async () => (await value(early, 'Text1_0')) === '50');
+    await early.close();
+  });
+
+  await check('on a CPU slowed twentyfold, every press is answered once, however early', async () => {
+    // Where Command2 will be painted: presses go there from the start of
+    // the load, without waiting for anything on the page.
+    const box = await page.$eval('#Command2', (e) => {
+      const r = e.getBoundingClientRect();
+      return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    });
+    const slow = await browser.newTab();
+    await slow.page.setViewport({width: 640, height: 400});
+    await countWrites(slow);
+    const session = await slow.page.createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', {rate: 20});
+    let done = false;
+    const loaded = slow.page.goto(server.url, {waitUntil: 'load', timeout: kLongMs})
+        .finally(() => { done = true; });
+    let presses = 0;
+    while (!done) {
+      await slow.page.mouse.click(box.x, box.y);
+      presses += 1;
+      await new Promise((resolve) => setTimeout(resolve, kPollMs));
+    }
+    await loaded;
+    await session.send('Emulation.setCPUThrottlingRate', {rate: 1});
+    const hits = await slow.evaluate(() => window.hits);
+    assert.ok(hits > 0, 'no press reached Command2');
+    await until('every press answered', async () => (await writes(slow)) >= hits, kLongMs);
+    const beforeScript = await slow.evaluate(() => window.pressesBeforeScript);
+    // A last press answered: none of the early ones is answered again.
+    await press(slow, 'Command1', 'Text1_2', '5730');
+    assert.equal(await writes(slow), hits);
+    console.log(`     ${hits} of ${presses} presses during the load reached Command2, ` +
+        `${beforeScript} of them before the page's script ran`);
+    await session.detach();
+    await slow.close();
+  });
+
+  await check('the module\'s compile refused: the page says so, the focus still starts in the top field', async () => {
+    const {tab: refused, seen} = await open(browser, server.url, {before: (t) => t.page.evaluateOnNewDocument(() => {
+      WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused by the test'));
+    })});
+    await until('the message', async () => (await needsMessage(refused)).length > 0);
+    const [message] = await needsMessage(refused);
+    assert.equal(message.text, kNeedsWebAssembly);
+    await startFocus(refused);
+    assert.deepEqual(seen.errors, []);
+    await refused.close();
+  });
+
+  await check('without JavaScript the page says so, and shows its fields', async () => {
+    const off = await browser.newTab();
+    await off.page.setJavaScriptEnabled(false);
+    await off.goto(server.url);
+    const messages = await needsMessage(off);
+    assert.equal(messages.length, 1, JSON.stringify(messages));
+    assert.equal(messages[0].text, kNeedsJavaScript);
+    assert.ok(messages[0].height > 0 && messages[0].gap >= 0 && messages[0].gap <= 2 * 8, JSON.stringify(messages[0]));
+    assert.deepEqual(await off.page.$$eval('input', (inputs) => inputs.map((e) => e.value)),
+        form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
+    // A screen reader reads it.
+    const tree = await off.page.accessibility.snapshot();
+    assert.ok(JSON.stringify(tree).includes(kNeedsJavaScript));
+    await (await off.page.$('body')).screenshot({path: screenshot('no-javascript')});
+    await off.close();
+  });
+
+  await check('opened from file:// it works as well', async () => {
+    const local = await open(browser, `file://${path.resolve(pagePath)}`);
+    await ready(local.tab);
+    await press(local.tab, 'Command2', 'Text1_0', '50');
+    assert.deepEqual(await local.tab.evaluate(() => window.violations), []);
+    assert.deepEqual(local.seen.errors, []);
+    assert.equal(local.seen.requests.length, 1);
+    await local.tab.close();
+  });
+}
+
+// What Chromium and Firefox can be set to: a narrow screen, a minimum font
+// size, no WebAssembly, no Japanese face, presses before the script.
+async function settings(server) {
+  await withBrowser(() => ({}), async (browser) => {
+    await check('presses while the page is still loading are each answered once', async () => {
+      const tab = await browser.newTab();
+      await countWrites(tab);
+      const loaded = tab.page.goto(server.heldUrl, {waitUntil: 'load'});
+      await until('the buttons', () => tab.evaluate(() => document.getElementById('Command2') !== null)
+          .catch(() => false));
+      const kPresses = 3;
+      for (let i = 0; i < kPresses; ++i) await tab.click('#Command2');
+      assert.deepEqual(await tab.evaluate(() => [window.pressesBeforeScript, window.writes]), [kPresses, 0]);
+      server.release();
+      await loaded;
+      await until('the held presses', async () => (await writes(tab)) >= kPresses);
+      // Text1_0 holds the held presses' "50". A press answered after them
+      // shows that none of them is answered again.
+      await press(tab, 'Command1', 'Text1_2', '5730');
+      assert.equal(await writes(tab), kPresses);
+      // And a press now, once.
+      await tab.click('#Command2');
+      await until('the press', async () => (await writes(tab)) > kPresses);
+      await press(tab, 'Command1', 'Text1_2', '5730');
+      assert.equal(await writes(tab), kPresses + 1);
+      await tab.close();
     });
 
-    await check('Enter and Space press the focused button, which keeps the focus', async () => {
-      for (const [key, amount, expected] of [['Enter', '50', '5730'], ['Space', '25', '11460']]) {
-        await typeInto(page, 'Text1_0', amount);
-        await page.evaluate(() => { document.getElementById('Text1_2').value = ''; });
-        await page.focus('#Command1');
-        await page.keyboard.press(key);
-        await until(`${key} on Command1`, async () => (await value(page, 'Text1_2')) === expected);
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'Command1');
-      }
-    });
-
-    await check('full-width digits typed count as ASCII', async () => {
-      await typeInto(page, 'Text1_0', '１２．５');
-      await typeInto(page, 'Text1_1', '5730');
-      await press(page, 'Command1', 'Text1_2', '17190');
-    });
-
-    await check("an input method's composition, committed", async () => {
-      const session = await page.createCDPSession();
-      await page.click('#Text1_0');
-      await page.keyboard.down('Control');
-      await page.keyboard.press('KeyA');
-      await page.keyboard.up('Control');
-      await page.keyboard.press('Backspace');
-      for (const text of ['２', '２５']) {
-        await session.send('Input.imeSetComposition',
-            {text, selectionStart: text.length, selectionEnd: text.length});
-      }
-      await session.send('Input.insertText', {text: '２５'});
-      await session.detach();
-      assert.equal(await value(page, 'Text1_0'), '２５');
-      await press(page, 'Command1', 'Text1_2', '11460');
-    });
-
-    await check('a pasted "12.5\\r\\n" reads as 12.5', async () => {
-      await pasteInto(page, 'Text1_0', '12.5\r\n');
-      await until('the paste', async () => (await value(page, 'Text1_0')).startsWith('12.5'));
-      await press(page, 'Command1', 'Text1_2', '17190');
-    });
-
-    await check('a million pasted characters, then a click, are answered', async () => {
-      const long = 'あ'.repeat(1000000);
-      await pasteInto(page, 'Text1_0', long);
-      await until('the long paste', async () =>
-        (await page.$eval('#Text1_0', (e) => e.value.length)) === long.length, kLongPasteMs);
-      await page.evaluate(() => { document.getElementById('Text1_2').value = ''; });
-      await page.click('#Command1');
-      await until('the answer', async () => (await value(page, 'Text1_2')) === failures.TypeMismatch,
-          kLongPasteMs);
-      // The read field is untouched.
-      assert.equal(await page.$eval('#Text1_0', (e) => e.value.length), long.length);
-      await typeInto(page, 'Text1_0', '100');
-    });
-
-    await check('the accessibility tree: fields named by their labels, the result announced', async () => {
-      await typeInto(page, 'Text1_0', '25');
-      await press(page, 'Command1', 'Text1_2', '11460');
-      const tree = await page.accessibility.snapshot({interestingOnly: false});
-      const nodes = [];
-      const walk = (node) => { nodes.push(node); (node.children || []).forEach(walk); };
-      walk(tree);
-      for (const c of form1.controls.filter((x) => x.kind === 'TextBox')) {
-        assert.ok(nodes.some((n) => n.role === 'textbox' && n.name === label(c.index)),
-            `no text box named ${label(c.index)}`);
-      }
-      for (const c of form1.controls.filter((x) => x.kind === 'PushButton')) {
-        assert.ok(nodes.some((n) => n.role === 'button' && n.name === c.text), c.text);
-      }
-      // The live region has no role, which browse mode would read as a bare
-      // word ("status bar"); the title names the page and its heading only.
-      assert.ok(!nodes.some((n) => n.role === 'status'), 'a status bar');
-      assert.ok(nodes.some((n) => n.role === 'StaticText' && n.name === `${label(2)} 11460`),
-          'no announcement');
-      const text = ['StaticText', 'InlineTextBox'];
-      assert.deepEqual(nodes.filter((n) => n.name === form1.title && !text.includes(n.role))
-          .map((n) => n.role).sort(), ['RootWebArea', 'heading']);
-      assert.equal(await page.$eval('[aria-live]', (e) => e.getAttribute('aria-live')), 'polite');
-      // The same press again gives a text that differs, by its end only.
-      await press(page, 'Command1', 'Text1_2', '11460');
-      const twice = [await announced(page)];
-      await press(page, 'Command1', 'Text1_2', '11460');
-      twice.push(await announced(page));
-      assert.notEqual(twice[0], twice[1]);
-      assert.equal(twice[0].trimEnd(), twice[1].trimEnd());
-    });
-
-    await check('a press before the module is ready is answered once it is', async () => {
-      const early = await browser.newPage();
-      // The module is made from an animation frame: hold that frame back.
-      await early.evaluateOnNewDocument(() => {
-        const held = [];
-        window.requestAnimationFrame = (callback) => held.push(callback);
-        window.releaseFrames = () => held.splice(0).forEach((callback) => callback(0));
+    const phone = {width: 360, height: 740, deviceScaleFactor: 2};
+    const touch = engine === 'chromium' ? {isMobile: true, hasTouch: true} : {};
+    for (const [name, viewport, coarse] of [
+      ['a 360 px phone', {...phone, ...touch}, engine === 'chromium'],
+      ['400 % zoom (320 CSS px)', {width: 320, height: 256, deviceScaleFactor: 4}, false],
+      ['a viewport one pixel narrower than the window', {width: 425, height: 400}, false],
+    ]) {
+      await check(`on ${name}: one column, in order, the full width, no sideways scrolling`, async () => {
+        const {tab} = await open(browser, server.url, {viewport});
+        await ready(tab);
+        await checkColumn(tab, {coarse});
+        await checkCaptionsWhole(tab);
+        await typeInto(tab, 'Text1_0', '25');
+        await press(tab, 'Command1', 'Text1_2', '11460');
+        await tab.page.screenshot({path: screenshot(`width-${viewport.width}`), fullPage: true});
+        await tab.close();
       });
-      await early.goto(server.url, {waitUntil: 'load'});
-      await early.click('#Command2');
-      assert.equal(await value(early, 'Text1_0'), '100');
-      await early.evaluate(() => window.releaseFrames());
-      await until('the held press', async () => (await value(early, 'Text1_0')) === '50');
-      await early.close();
+    }
+    await check('where the window just fits, its geometry to the pixel', async () => {
+      const {tab} = await open(browser, server.url, {viewport: {width: 426, height: 400}});
+      await checkBoxes(tab);
+      await tab.close();
     });
+  });
 
-    await check('nothing stored, and an injected inline script is refused', async () => {
-      assert.equal(await page.evaluate(() => document.cookie), '');
-      assert.equal(await page.evaluate(() => localStorage.length + sessionStorage.length), 0);
-      assert.deepEqual(await page.evaluate(() => window.violations), []);
-      await page.evaluate(() => {
-        const script = document.createElement('script');
-        script.textContent = 'window.injected = true;';
-        document.body.append(script);
+  const minimum = engine === 'chromium'
+    ? {webkit: {webprefs: {minimum_font_size: kMinimumFontPx, minimum_logical_font_size: kMinimumFontPx}}}
+    : {'font.minimum-size.ja': kMinimumFontPx, 'font.minimum-size.x-western': kMinimumFontPx};
+  await withBrowser(() => ({prefs: minimum}), async (browser) => {
+    await check(`at a minimum font size of ${kMinimumFontPx} px every caption is whole, clear of the fields`, async () => {
+      const {tab} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
+      await ready(tab);
+      const captions = await checkCaptionsWhole(tab);
+      // The setting took: the top caption no longer fits one line.
+      assert.ok(captions.find((c) => c.id === 'Label1_0').lines.length >= 2, JSON.stringify(captions));
+      // Its last character, the "）", is on the screen and is the caption's.
+      const last = await tab.evaluate(() => {
+        const e = document.getElementById('Label1_0');
+        const range = document.createRange();
+        range.setStart(e.firstChild, e.firstChild.length - 1);
+        range.setEnd(e.firstChild, e.firstChild.length);
+        const r = range.getBoundingClientRect();
+        const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return [range.toString(), hit && hit.id];
       });
-      await until('the violation', () => page.evaluate(() => window.violations.length > 0));
-      assert.equal(await page.evaluate(() => window.injected), undefined);
-      assert.match((await page.evaluate(() => window.violations))[0], /^script-src/);
+      assert.deepEqual(last, ['）', 'Label1_0']);
+      await tab.screenshot('.window', screenshot('minimum-font'));
+      await tab.close();
     });
+  });
 
-    await check('opened from file:// it works as well', async () => {
-      const local = await open(browser, `file://${path.resolve(page0)}`);
-      await press(local.page, 'Command2', 'Text1_0', '50');
-      assert.deepEqual(await local.page.evaluate(() => window.violations), []);
-      assert.deepEqual(local.seen.errors, []);
-      assert.equal(local.seen.requests.length, 1);
-      await local.page.close();
+  const noWasm = engine === 'chromium' ? {args: ['--js-flags=--jitless']} : {prefs: {'javascript.options.wasm': false}};
+  await withBrowser(() => noWasm, async (browser) => {
+    await check('without WebAssembly the page says so, the focus starts in the top field, the fields keep their texts', async () => {
+      const {tab, seen} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
+      assert.equal(await tab.evaluate(() => typeof WebAssembly), 'undefined');
+      await until('the message', async () => (await needsMessage(tab)).length > 0);
+      const [message] = await needsMessage(tab);
+      assert.equal(message.text, kNeedsWebAssembly);
+      assert.equal(message.role, 'alert');
+      await startFocus(tab);
+      if (engine === 'chromium') {
+        // A screen reader is given it.
+        const tree = await tab.page.accessibility.snapshot();
+        assert.ok(JSON.stringify(tree).includes(kNeedsWebAssembly), JSON.stringify(tree));
+      }
+      assert.ok(message.height > 0 && message.gap >= 0 && message.gap <= 2 * 8, JSON.stringify(message));
+      assert.deepEqual(await tab.evaluate(() => {
+        const e = document.activeElement;
+        return [e.id, e.selectionStart, e.selectionEnd];
+      }), [form1.focusOrder[0], 0, control(form1.focusOrder[0]).text.length]);
+      await tab.click('#Command2');
+      assert.deepEqual(await values(tab), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
+      assert.deepEqual(seen.errors, []);
+      await tab.page.screenshot({path: screenshot('no-webassembly')});
+      await tab.close();
     });
-  } finally {
-    await browser.close();
-    await server.stop();
-    fs.rmSync(profile, {recursive: true, force: true});
+  });
+
+  if (engine === 'firefox') {
+    await withBrowser(() => ({prefs: {'javascript.enabled': false}}), async (browser) => {
+      await check('without JavaScript the page says so, and shows its fields', async () => {
+        const off = await browser.newTab();
+        await off.goto(server.url);
+        const messages = await needsMessage(off);
+        assert.equal(messages.length, 1, JSON.stringify(messages));
+        assert.equal(messages[0].text, kNeedsJavaScript);
+        assert.ok(messages[0].height > 0 && messages[0].gap >= 0 && messages[0].gap <= 2 * 8,
+            JSON.stringify(messages[0]));
+        assert.deepEqual(await values(off), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
+        await off.page.screenshot({path: screenshot('no-javascript')});
+        await off.close();
+      });
+    });
   }
-  const passed = results.filter((ok) => ok).length;
-  console.log(`${passed} passed, ${results.length - passed} failed`);
-  process.exitCode = passed === results.length ? 0 : 1;
+
+  // A fontconfig that knows one Latin face and no Japanese one.
+  const noJapanese = (profile) => {
+    const conf = path.join(profile, 'fonts.conf');
+    fs.writeFileSync(conf, `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>${profile}/fontconfig</cachedir></fontconfig>
+`);
+    return {env: {FONTCONFIG_FILE: conf}};
+  };
+  await withBrowser(noJapanese, async (browser) => {
+    await check('on a machine with no Japanese face, the page\'s own face shows every caption', async () => {
+      const {tab} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
+      await ready(tab);
+      const widths = await captionWidths(tab);
+      assert.notEqual(widths.machine, widths.page, JSON.stringify(widths));
+      assert.equal(widths.shown, widths.page, JSON.stringify(widths));
+      await checkCaptionsWhole(tab);
+      await press(tab, 'Command1', 'Text1_2', '0');
+      await tab.screenshot('.window', screenshot('no-japanese-face'));
+      await tab.close();
+    });
+  });
 }
 
 main().catch((error) => {

@@ -25,10 +25,6 @@ QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-constexpr CalcFailure::Kind kFailureKinds[] = {
-    CalcFailure::Kind::TypeMismatch, CalcFailure::Kind::Overflow, CalcFailure::Kind::DivisionByZero,
-    CalcFailure::Kind::InvalidArgument};
-
 // Every kind of piece a screen reader asks for, with a name for messages.
 constexpr std::pair<QAccessible::TextBoundaryType, const char*> kBoundaries[] = {
     {QAccessible::CharBoundary, "character"},    {QAccessible::WordBoundary, "word"},
@@ -153,9 +149,8 @@ class Form1AccessibilityTest : public QObject {
   }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  // Whether events reach a listener: a platform without accessibility
-  // (offscreen before it has one) sends none.
-  static bool CanHear() { return QAccessible::isActive(); }
+  // Qt hands every event to the update handler, whether or not a platform
+  // bridge is active: offscreen has none, and the listener hears them all.
   static QStringList Heard() { return heard; }
 #else
   QAccessibleInterface* Notification() const {
@@ -165,7 +160,6 @@ class Form1AccessibilityTest : public QObject {
     }
     return nullptr;
   }
-  static bool CanHear() { return true; }
   // The notification shows the last result; before the first it is hidden.
   QStringList Heard() const {
     QAccessibleInterface* notification = Notification();
@@ -458,7 +452,6 @@ class Form1AccessibilityTest : public QObject {
                Utf8(Description(CalcFailure::Kind::DivisionByZero));
   }
   void eachCommandAnnouncesTheFieldItWrote() {
-    if (!CanHear()) QSKIP("this platform sends no accessibility events");
     QFETCH(QString, button);
     QFETCH(QString, halfLife);
     QFETCH(QString, announcement);
@@ -470,7 +463,6 @@ class Form1AccessibilityTest : public QObject {
 
   // Each command is heard with its own result, never the one before.
   void aSecondCommandIsHeardWithItsOwnResult() {
-    if (!CanHear()) QSKIP("this platform sends no accessibility events");
     form1_->text1(kAmountField)->setText("25");
     QTest::mouseClick(form1_->command1(), Qt::LeftButton);
     QCOMPARE(Heard().last(), QString::fromUtf8("経過時間 11460"));
@@ -480,7 +472,6 @@ class Form1AccessibilityTest : public QObject {
 
   // Only what a command writes is announced, not what the user types.
   void typingAnnouncesNothing() {
-    if (!CanHear()) QSKIP("this platform sends no accessibility events");
     QTest::mouseClick(form1_->command2(), Qt::LeftButton);
     const QStringList afterCommand = Heard();
     QLineEdit* amount = form1_->text1(kAmountField);

@@ -10,14 +10,36 @@
 #include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QWindow>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "calc_failure.h"
+#include "fixed_size.h"
 #include "japanese_translation.h"
 #include "text_box_fields.h"
 
 namespace decay {
+
+// Calls `seen` after each event of `type` that `watched` receives.
+class EventSpy final : public QObject {
+ public:
+  EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
+      : type_(type), seen_(std::move(seen)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == type_) seen_();
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> seen_;
+};
 
 class Form1Test : public QObject {
   Q_OBJECT
@@ -454,6 +476,51 @@ class Form1Test : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QCOMPARE(form1_->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {16, 16}}));
+  }
+
+  // A window manager that maximises the window, makes it full-screen or just
+  // resizes it (as weston's X11 window manager does on Super+Shift+M) gets
+  // the fixed window back at once, with the fields as they were.
+  void getsItsFixedSizeBack_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("resized") << "resized";
+    QTest::newRow("maximised") << "maximised";
+    QTest::newRow("full screen") << "full screen";
+  }
+  void getsItsFixedSizeBack() {
+    QFETCH(QString, change);
+    text1(kHalfLifeField)->setText("8");
+    // The sign that a resize has come: the window at another size (a state is
+    // set at once).
+    bool changed = change != "resized";
+    EventSpy resizes(form1_.get(), QEvent::Resize,
+                     [&] { changed = changed || form1_->size() != QSize(408, 153); });
+    if (change == "resized") form1_->windowHandle()->resize(1012, 687);
+    if (change == "maximised") form1_->showMaximized();
+    if (change == "full screen") form1_->showFullScreen();
+    QTRY_VERIFY(changed);
+    QTRY_COMPARE(form1_->windowState(), Qt::WindowNoState);
+    QTRY_COMPARE(form1_->size(), QSize(408, 153));
+    QCOMPARE(form1_->maximumSize(), QSize(408, 153));
+    QCOMPARE(FieldTexts(), (QStringList{"100", "8", "5730"}));
+  }
+
+  // A window manager that resizes the window again each time it gets its
+  // fixed size back is asked three times, and then left alone: no endless
+  // exchange.
+  void aWindowManagerThatInsistsIsAskedThreeTimes() {
+    const QSize larger(1012, 687);
+    int asksGranted = 0;
+    EventSpy insist(form1_.get(), QEvent::Resize, [&] {
+      if (form1_->size() != QSize(408, 153)) return;
+      ++asksGranted;
+      QTimer::singleShot(0, form1_.get(), [&] { form1_->windowHandle()->resize(larger); });
+    });
+    form1_->windowHandle()->resize(larger);
+    QTRY_VERIFY(asksGranted == kMostRecentAsks && form1_->size() == larger);
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
+    QCOMPARE(asksGranted, kMostRecentAsks);
+    QCOMPARE(form1_->size(), larger);
   }
 
   void theFontIsAJapaneseGothicOfTwelvePoints() {

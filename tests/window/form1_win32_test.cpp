@@ -138,6 +138,16 @@ class Form1Win32Test : public testing::Test {
   std::unique_ptr<Form1> form1_;
 };
 
+// The front end brings its icon with it (window_icon.rc): this test program,
+// which has no resource of the app's, shows it in both sizes.
+TEST_F(Form1Win32Test, HasTheFrontEndsIconInBothSizes) {
+  for (const int size : {ICON_BIG, ICON_SMALL}) {
+    SCOPED_TRACE(size == ICON_BIG ? "big" : "small");
+    const LRESULT icon = SendMessageW(form1_->hwnd(), WM_GETICON, static_cast<WPARAM>(size), 0);
+    EXPECT_NE(icon, 0);
+  }
+}
+
 TEST_F(Form1Win32Test, RunsAtThePrefixsDpi) {
   if (ExpectedDpi() == 0) GTEST_SKIP() << "DECAY_WINE_DPI not set";
   EXPECT_EQ(form1_->dpi(), ExpectedDpi());

@@ -1,9 +1,13 @@
 // The title bar the program draws itself where the compositor draws no frame:
 // the frame's buttons only, none of them a maximise button or in the focus
-// order, each doing what the compositor's own would; and no bar elsewhere.
+// order, each doing what the compositor's own would; and Form1 with and
+// without it.
 #include "title_bar.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
@@ -105,14 +109,46 @@ class TitleBarTest : public QObject {
     QVERIFY(qobject_cast<QToolButton*>(QApplication::focusWidget()) == nullptr);
   }
 
-  // Away from native Wayland the window is as it always was: no bar, and
-  // the client area's size.
-  void noBarElsewhere() {
-    QVERIFY(!DrawsOwnTitleBar());
-    const Form1 form1;
-    QVERIFY(form1.findChildren<TitleBar*>().isEmpty());
-    QCOMPARE(form1.size(), ToQSize(form1::kClientSize));
-    QVERIFY(!form1.windowFlags().testFlag(Qt::FramelessWindowHint));
+  // Form1 as each owner of the title bar makes it: with the program's bar,
+  // the window is frameless, the bar lies across its top and the client area
+  // below it; with the desktop's, the window is as it always was. The bar's
+  // buttons stay out of the focus order either way.
+  void form1_data() {
+    QTest::addColumn<TitleBarOwner>("owner");
+    QTest::addColumn<int>("barHeight");
+    QTest::newRow("the desktop draws the title bar") << TitleBarOwner::Desktop << 0;
+    QTest::newRow("the program draws the title bar") << TitleBarOwner::Program << 24;
+  }
+  void form1() {
+    QFETCH(TitleBarOwner, owner);
+    QFETCH(int, barHeight);
+    Form1 form1(owner);
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    const QList<TitleBar*> bars = form1.findChildren<TitleBar*>();
+    QCOMPARE(bars.size(), barHeight > 0 ? 1 : 0);
+    QCOMPARE(form1.windowFlags().testFlag(Qt::FramelessWindowHint), barHeight > 0);
+    QCOMPARE(form1.size(), ToQSize(form1::kClientSize) + QSize(0, barHeight));
+    QCOMPARE(form1.minimumSize(), form1.maximumSize());
+    if (barHeight > 0) {
+      QCOMPARE(bars.front()->geometry(), QRect(0, 0, 408, barHeight));
+      QCOMPARE(Names(Buttons(*bars.front())), QStringList({"最小化", "閉じる"}));
+    }
+    for (const FieldIndex field : kFields) {
+      QCOMPARE(form1.text1(field)->geometry(),
+               ToQRect(form1::Text1(field).bounds).translated(0, barHeight));
+      QCOMPARE(form1.label1(field)->geometry(),
+               ToQRect(form1::Label1(field).bounds).translated(0, barHeight));
+    }
+    QCOMPARE(form1.command2()->geometry(),
+             ToQRect(form1::Command2().bounds).translated(0, barHeight));
+    QCOMPARE(QApplication::focusWidget(), form1.text1(kAmountField));
+    // Tab goes round the window's own controls only.
+    const std::vector<QWidget*> order = form1.FocusOrder();
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), order.at(step % order.size()));
+    }
   }
 
  private:

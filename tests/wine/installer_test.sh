@@ -77,44 +77,34 @@ wine_escaped() {
 # wait_for_window PATTERN [OTHER...]: a visible window whose name matches,
 # other than those named; empty after 30 s.
 wait_for_window() {
-  local deadline=$(($(date +%s) + 30)) pattern=$1 w
+  found_window=""
+  wait_until 30 window_found "$@" && echo "$found_window"
+}
+window_found() {  # window_found PATTERN [OTHER...]: sets found_window
+  local pattern=$1 w
   shift
-  while [ "$(date +%s)" -lt "$deadline" ]; do
-    for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
-      [[ " $* " == *" $w "* ]] || { echo "$w"; return 0; }
-    done
-    sleep 0.1
+  for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+    [[ " $* " == *" $w "* ]] || { found_window=$w; return 0; }
   done
+  return 1
 }
-wait_until_window_gone() {
-  local deadline=$(($(date +%s) + 20))
-  while xwininfo -id "$1" >/dev/null 2>&1 && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.1; done
-}
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+wait_until_window_gone() { wait_until 20 window_gone "$1" || true; }
 # press WINDOW KEY: the key, in that window once it has the focus.
 press() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers "$2"
 }
-# press_until_closed WINDOW KEY: the key again until the window has closed
-# (a page ignores it until it is shown); fails after 20 s.
-press_until_closed() {
-  local deadline=$(($(date +%s) + 20))
-  while xwininfo -id "$1" >/dev/null 2>&1; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    press "$1" "$2"
-    sleep 0.25
-  done
-}
+# press_until_closed WINDOW KEY: the key again, every quarter of a second,
+# until the window has closed (a page ignores it until it is shown); fails
+# after 20 s.
+press_until_closed() { wait_every 0.25 20 pressed_and_closed "$1" "$2"; }
+pressed_and_closed() { window_gone "$1" || { press "$1" "$2"; false; }; }
 wine_processes() { "$wine_run" winedbg --command 'info proc' 2>/dev/null | tr -d '\r'; }
 # wait_until_no_process NAME: fails if a Wine process of that name is still
 # there after the time limit.
-wait_until_no_process() {
-  local deadline=$(($(date +%s) + uninstall_seconds))
-  while wine_processes | grep -qF "'$1'"; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
+wait_until_no_process() { wait_every 0.2 "$uninstall_seconds" no_wine_process "$1"; }
+no_wine_process() { ! wine_processes | grep -qF "'$1'"; }
 program_still_runs() {
   kill -0 "$running" 2>/dev/null && xwininfo -id "$program_window" >/dev/null 2>&1
 }
@@ -135,24 +125,20 @@ install_state() {
 # for. Sets uninstall_status; fails if the files, the folder, the shortcut or
 # the entry are still there after the time limit.
 uninstall_as_the_entry_names_it() {
-  local uninstaller folder deadline start
+  local uninstaller start
   uninstaller=$(reg_value "$entry" UninstallString)
   uninstaller=${uninstaller#\"}
   uninstaller=${uninstaller%\"}
-  folder=$(wine_path "$(reg_value "$entry" InstallLocation)")
+  uninstalled_folder=$(wine_path "$(reg_value "$entry" InstallLocation)")
   uninstall_status=0
   start=$(now)
   "$wine_run" "$uninstaller" /S || uninstall_status=$?
-  deadline=$(($(date +%s) + uninstall_seconds))
-  while [ "$(date +%s)" -lt "$deadline" ]; do
-    if [ ! -e "$folder" ] && [ ! -e "$shortcut" ] && [ -z "$(reg_value "$entry" DisplayName)" ]
-    then
-      echo "removal took $(seconds_since "$start") s"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  wait_every 0.1 "$uninstall_seconds" uninstalled || return 1
+  echo "removal took $(seconds_since "$start") s"
+}
+uninstalled() {
+  [ ! -e "$uninstalled_folder" ] && [ ! -e "$shortcut" ] &&
+    [ -z "$(reg_value "$entry" DisplayName)" ]
 }
 
 # The uninstaller's copy asks to be deleted at the next start of Windows
@@ -162,12 +148,8 @@ uninstall_as_the_entry_names_it() {
 # the session's, after which every COM call waits 10 s for RpcSs.)
 temp_folder=$(wine_path "$("$wine_run" cmd /c echo '%TEMP%' | tr -d '\r')")
 remove_uninstaller_copies() {
-  local deadline pending entry others=no
-  deadline=$(($(date +%s) + uninstall_seconds))
-  while "$wine_run" winedbg --command 'info proc' 2>/dev/null | grep -q "'Un.exe'"; do
-    [ "$(date +%s)" -lt "$deadline" ] || break
-    sleep 0.2
-  done
+  local pending entry others=no
+  wait_until_no_process Un.exe || true
   rm -rf "${temp_folder:?}"/~nsu*.tmp
   pending=$(reg_value "$pending_key" PendingFileRenameOperations)
   [ -n "$pending" ] || return 0
@@ -194,7 +176,7 @@ program_window=""
 end_program() {
   [ -n "$running" ] && kill -0 "$running" 2>/dev/null || return 0
   [ -z "$program_window" ] || wmctrl -i -c "$program_window" 2>/dev/null || true
-  timeout 10 tail --pid="$running" -f /dev/null || kill "$running" 2>/dev/null || true
+  wait_for_exit "$running" 10 || kill "$running" 2>/dev/null || true
 }
 trap 'end_program; remove_any_install; rm -rf "$work"' EXIT
 
@@ -294,7 +276,7 @@ press "$question" Escape  # キャンセル
 wait_until_window_gone "$question"
 press_until_closed "$wizard" Return || true  # the aborted page's キャンセル
 status=0
-timeout 20 tail --pid="$setup_run" -f /dev/null || true
+wait_for_exit "$setup_run" 20 || true
 wait "$setup_run" || status=$?
 check "setup cancelled at the question exits with $running_exit_code" "$running_exit_code" "$status"
 still_as_it_was "setup cancelled while the program runs"
@@ -311,7 +293,7 @@ check "the uninstaller's question names the running program" yes \
 still_as_it_was "the uninstaller asking while the program runs"
 # The user closes the program and retries: the uninstall goes through.
 wmctrl -i -c "$program_window" || true
-timeout 20 tail --pid="$running" -f /dev/null || true
+wait_for_exit "$running" 20 || true
 press "$question" Return  # 再試行, the default button
 wait_until_window_gone "$question"
 check "the finish page's 完了 closes the uninstaller" yes \

@@ -7,7 +7,8 @@
 # folder. Where a check says that something did not happen, it first waits
 # for a sign that the program has handled what came before.
 # Usage: window_e2e_wine.sh WINE-RUN DECAY-CALC.EXE DPI STATE-DIR
-# (DECAY_WINE_DPI=DPI in the environment picks the Wine prefix.)
+# (DECAY_WINE_DPI=DPI in the environment picks the Wine prefix, DECAY_FORM1
+# names the description exported at that DPI: form1_export shell DPI.)
 set -euo pipefail
 wine_run=$1
 program=$2
@@ -23,21 +24,15 @@ export LC_ALL=C.UTF-8
 
 source "$here/../lib/checks.sh"
 source "$here/../lib/clipboard.sh"
-
-# Lengths of the layout, given in pixels at 96 dpi (a twip is 1/15 of one),
-# at this DPI: MulDiv(twips, dpi, 1440), rounded half away from zero.
-px() { echo $(((${1} * 15 * dpi + 720) / 1440)); }
-
 # The window's description and the failure texts, as the build exported
-# them (DECAY_FORM1: form1.sh in the build folder).
+# them, with the places in pixels at this DPI.
 source "$here/../lib/form1.sh"
-
-# The description the program shows for a failure kind (TypeMismatch, ...).
-description() {
-  local name
-  name=DECAY_FAILURE_$(sed 's/\([a-z]\)\([A-Z]\)/\1_\2/g' <<<"$1" | tr '[:lower:]' '[:upper:]')
-  echo "${!name}"
-}
+[ "$DECAY_DPI" = "$dpi" ] || { echo "DECAY_FORM1 describes $DECAY_DPI dpi, not $dpi" >&2; exit 1; }
+source "$here/../lib/window_checks.sh"
+# Two clicks on one spot in quick succession are a double click, which does
+# not focus an edit: each click lands a few pixels beside the last.
+click_nudge=8
+type_delay=20
 
 # The window of a start, once it is mapped; its X id.
 find_window() {
@@ -54,27 +49,14 @@ find_window() {
 # controls receives the keys.
 focus_window() {
   xdotool windowactivate --sync "$window" 2>/dev/null || true
-  for _ in $(seq 100); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    sleep 0.05
-  done
-  echo "the X input focus never came to the window" >&2
+  wait_until 10 focus_in_window || echo "the X input focus never came to the window" >&2
 }
-wm_state() { xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p'; }
+focus_in_window() {
+  window_has_focus "$window" && return 0
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  return 1
+}
 net_wm_state() { xprop -id "$window" _NET_WM_STATE; }
-# Polls a command until it prints the expected text (a few seconds), then
-# checks what it printed last: poll_check WHAT EXPECTED COMMAND...
-poll_check() {
-  local what=$1 expected=$2 actual
-  shift 2
-  for _ in $(seq 50); do
-    actual=$("$@")
-    [ "$actual" = "$expected" ] && break
-    sleep 0.1
-  done
-  check "$what" "$expected" "$actual"
-}
 
 # What a screen reader is told: Wine 10's UiaRaiseNotificationEvent is a stub
 # that logs each notification's text on its "fixme" channel; Wine 8 has none.
@@ -104,47 +86,23 @@ client_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} E
 client_origin() {
   xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'
 }
-width=$(px "$DECAY_CLIENT_WIDTH")
-height=$(px "$DECAY_CLIENT_HEIGHT")
+size="${DECAY_CLIENT_WIDTH}x$DECAY_CLIENT_HEIGHT"
 origin=$(client_origin)
-check "client area" "${width}x${height}" "$(client_size)"
-hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-check "minimum size" "$width by $height" "$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")"
-check "maximum size" "$width by $height" "$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")"
-actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-check "no maximise action" no "$(grep -q MAXIMIZE <<<"$actions" && echo yes || echo no)"
-check "no resize action" no "$(grep -q RESIZE <<<"$actions" && echo yes || echo no)"
-check "minimise action" yes "$(grep -q MINIMIZE <<<"$actions" && echo yes || echo no)"
+check "client area" "$size" "$(client_size)"
+check_fixed_size
 icons=$(xprop -id "$window" -notype _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
-# Windows' small and large icon sizes at this DPI.
-check "icon in both sizes" "Icon ($(px 16) x $(px 16)) Icon ($(px 32) x $(px 32)) " "$icons"
+# Windows' small and large icons, 16 and 32 pixels at 96 dpi, grow with the DPI.
+icon() { local side=$(($1 * dpi / 96)); echo "Icon ($side x $side)"; }
+check "icon in both sizes" "$(icon 16) $(icon 32) " "$icons"
 
-# The client area's points, given at 96 dpi. Two clicks on one spot in
-# quick succession are a double click, which does not focus an edit: each
-# click lands a few pixels beside the last.
-nudge=0
-click_at() {
-  nudge=$((8 - nudge))
-  xdotool mousemove --window "$window" "$(px $(($1 + nudge)))" "$(px "$2")" click 1
-  sleep 0.1
-}
-field_y=("$DECAY_TEXT1_0_CY" "$DECAY_TEXT1_1_CY" "$DECAY_TEXT1_2_CY")
-field_x=$DECAY_TEXT1_0_CX
-read_field() { click_at "$field_x" "${field_y[$1]}"; copy_focused; }
-set_field() {
-  click_at "$field_x" "${field_y[$1]}"
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 20 "$2"
-}
+# Clicks, keys and pastes reach the program in the order they are made, and
+# each read of a field waits for the copy that comes after all of them.
 paste_field() {
   printf "%s" "$2" | xclip -selection clipboard -i >/dev/null 2>&1
   click_at "$field_x" "${field_y[$1]}"
   xdotool key --clearmodifiers ctrl+a ctrl+v
-  sleep 0.2
 }
-command1() { click_at "$DECAY_COMMAND1_CX" "$DECAY_COMMAND1_CY"; }
-command2() { click_at "$DECAY_COMMAND2_CX" "$DECAY_COMMAND2_CY"; }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
+key() { xdotool key --clearmodifiers "$@"; }
 
 check "half-life at start" "$DECAY_TEXT1_1_TEXT" "$(read_field 1)"
 check "elapsed time at start" "$DECAY_TEXT1_2_TEXT" "$(read_field 2)"
@@ -187,27 +145,16 @@ check "elapsed time after Enter and Escape" 114607 "$(read_field 2)"
 set_field 1 5730
 set_field 2 11460
 
-# The buttons.
-set_field 0 25
-command1
-check "a quarter left after 5730 of half-life 5730" 11460 "$(read_field 2)"
+# The buttons. The first result, 11460 in the elapsed time, is told to a
+# screen reader where this Wine can.
+check_commands
 if grep -q -a UiaRaiseNotificationEvent "$wine_dlls/uiautomationcore.dll" 2>/dev/null; then
   notification="L\"$(wine_text "$DECAY_LABEL1_2_TEXT 11460")\", L\"decay-calc.result\""
-  poll_check "the result announced with its label as a UI Automation notification" yes \
+  check_soon "the result announced with its label as a UI Automation notification" yes \
     yes_if grep -q -a -F "$notification" "$wine_log"
 else
   echo "skipped: this Wine has no UI Automation notification (the gtests check the live region)"
 fi
-set_field 0 10
-command1
-check "a tenth left" 19034.65 "$(read_field 2)"
-set_field 2 5730
-command2
-check "amount after one half-life" 50 "$(read_field 0)"
-set_field 1 0
-command2
-check "zero half-life" "$(description DivisionByZero)" "$(read_field 0)"
-check "the half-life is left as typed" 0 "$(read_field 1)"
 
 # Full-width text from a Japanese input method, pasted.
 paste_field 0 '１２．５'
@@ -217,7 +164,7 @@ check "full-width amount read" 24 "$(read_field 2)"
 check "full-width amount kept" '１２．５' "$(read_field 0)"
 
 mkdir -p screenshots
-import -window root -crop "$((width + 200))x$((height + 200))+0+0" "screenshots/window-${dpi}dpi.png" \
+import -window root -crop "$((DECAY_CLIENT_WIDTH + 200))x$((DECAY_CLIENT_HEIGHT + 200))+0+0" "screenshots/window-${dpi}dpi.png" \
   2>/dev/null || true
 
 # A maximise request leaves the size as it is. The window manager handles
@@ -229,10 +176,10 @@ desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.* = //p'; }
 desktops_before=$(desktops)
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 wmctrl -n $((desktops_before + 1))
-poll_check "the window manager handled the requests" $((desktops_before + 1)) desktops
+check_soon "the window manager handled the requests" $((desktops_before + 1)) desktops
 wmctrl -n "$desktops_before"
 check "a field read after asking to maximise" '１２．５' "$(read_field 0)"
-check "client area after asking to maximise" "${width}x${height}" "$(client_size)"
+check "client area after asking to maximise" "$size" "$(client_size)"
 check "not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
 
 # Minimising and restoring changes nothing in the fields and keeps the focus.
@@ -241,9 +188,9 @@ set_field 2 3
 click_at "$field_x" "${field_y[2]}"
 key Tab Tab  # Command2
 xdotool windowminimize "$window"
-poll_check "minimised" Iconic wm_state
+check_soon "minimised" Iconic window_state "$window"
 focus_window
-poll_check "restored" Normal wm_state
+check_soon "restored" Normal window_state "$window"
 key Return  # Command2, if it kept the focus
 check "focus kept over minimise and restore" 77.11054 "$(read_field 0)"
 check "elapsed time after minimise and restore" 3 "$(read_field 2)"
@@ -261,7 +208,7 @@ close_and_wait "normal start"
 app=$!
 window=$(find_window) || exit 1
 focus_window
-check "maximised start: client area" "${width}x${height}" "$(client_size)"
+check "maximised start: client area" "$size" "$(client_size)"
 check "maximised start: at its place" "$origin" "$(client_origin)"
 check "maximised start: not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
 close_and_wait "maximised start"

@@ -6,6 +6,7 @@
 # Usage: wine_session.sh start|stop STATE-DIR WINE-RUN
 # Needs: xvfb, openbox, x11-utils, wine.
 set -euo pipefail
+source "$(dirname "$0")/../lib/wait.sh"
 action=$1
 state_dir=$2
 wine_run=$3
@@ -13,6 +14,9 @@ dpis=(96 144)
 
 # The Xvfb and openbox started here, by process id.
 pids_file="$state_dir/session.pids"
+# Wine's major version: wine-10.0 gives 10. Tried on Wine 8.0 (Debian 12)
+# and 10.0 (Debian 13).
+wine_major=$(wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p')
 # Wine 10.0's wineserver aborts ("free(): invalid pointer") when TMPDIR names
 # a folder of its own; cmake/wine-run.in does the same for the clients.
 case "$(wine --version 2>/dev/null)" in wine-10.*) unset TMPDIR ;; esac
@@ -41,9 +45,7 @@ stop_session() {
   done
   if [ -f "$pids_file" ]; then
     while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$pids_file"
-    while read -r pid; do
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    done <"$pids_file"
+    while read -r pid; do wait_for_exit "$pid" 5 || true; done <"$pids_file"
   fi
   rm -f "$pids_file" "$state_dir/display"
 }
@@ -84,9 +86,11 @@ start_session() {
     # program, which sees the DPI and lays itself out.
     DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
       /t REG_DWORD /d "$dpi" /f </dev/null >>"$log" 2>&1
-    if [ "$made" = yes ]; then
-      # Wine 10's desktop, started with the new prefix, keeps the DPI it read
-      # then (96) for every later program of this server: start afresh.
+    if [ "$made" = yes ] && [ "${wine_major:-0}" -ge 10 ]; then
+      # Wine 10.0's desktop, started with the new prefix, keeps the DPI it
+      # read then (96) for every later program of this server: start afresh.
+      # Wine 8.0's desktop reads the DPI again and needs no restart; later
+      # Wines than 10.0 are taken to be as 10.0 until tried.
       WINEPREFIX="$state_dir/prefix-$dpi" wineserver -k </dev/null >>"$log" 2>&1 || true
       WINEPREFIX="$state_dir/prefix-$dpi" wineserver -w </dev/null >>"$log" 2>&1
       WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >>"$log" 2>&1

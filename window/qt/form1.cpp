@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <limits>
 
+#include "fixed_size.h"
 #include "form1_accessibility.h"
 #include "form1_layout.h"
 #include "push_button.h"
@@ -12,7 +13,6 @@
 #include "qt_utf8.h"
 #include "text_box_fields.h"
 #include "title_bar.h"
-#include "wayland_fixed_size.h"
 #include "window_font.h"
 #include "window_icon.h"
 
@@ -23,8 +23,8 @@ namespace {
 // The window's frame from the description's policy: a title bar and system
 // menu, the buttons it names, and a fixed size (Windows' own hint for that).
 // Where the program draws its own title bar, the window has no other frame.
-Qt::WindowFlags FrameFlags(const form1::FramePolicy& frame) {
-  if (DrawsOwnTitleBar()) return Qt::Window | Qt::FramelessWindowHint;
+Qt::WindowFlags FrameFlags(const form1::FramePolicy& frame, TitleBarOwner titleBar) {
+  if (titleBar == TitleBarOwner::Program) return Qt::Window | Qt::FramelessWindowHint;
   Qt::WindowFlags flags =
       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
   if (frame.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
@@ -66,15 +66,17 @@ QPushButton* MakeButton(QWidget* parent, QPoint origin, const form1::Control& co
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent, FrameFlags(form1::kFrame)) {
+Form1::Form1(TitleBarOwner titleBar, QWidget* parent)
+    : QWidget(parent, FrameFlags(form1::kFrame, titleBar)) {
   InstallForm1Accessibility(this);
   setWindowTitle(ToQString(form1::kTitle));
   setWindowIcon(WindowIcon());
   setFont(WindowFont());
   static_assert(!form1::kFrame.resizable, "the window is sized once, here");
-  const QPoint clientOrigin(0, DrawsOwnTitleBar() ? TitleBar::kHeight : 0);
+  const bool ownTitleBar = titleBar == TitleBarOwner::Program;
+  const QPoint clientOrigin(0, ownTitleBar ? TitleBar::kHeight : 0);
   setFixedSize(ToQSize(form1::kClientSize) + QSize(0, clientOrigin.y()));
-  KeepFixedSizeOnWayland(this);
+  KeepFixedSize(this);
   move(ToQPoint(form1::kOpeningPosition));
 
   // Created in the order of keyboard focus: the text boxes, then the labels
@@ -87,7 +89,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, FrameFlags(form1::kFrame)) {
   }
   command1_ = MakeButton(this, clientOrigin, form1::Command1());
   command2_ = MakeButton(this, clientOrigin, form1::Command2());
-  if (DrawsOwnTitleBar()) new TitleBar(this);
+  if (ownTitleBar) new TitleBar(this);
 
   QWidget* previous = nullptr;
   for (QWidget* next : FocusOrder()) {

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <string>
+#include <string_view>
 
 namespace decay {
 
@@ -49,15 +50,51 @@ class QtSession {
 };
 
 // Which display Qt opens, decided in this one place before the QApplication
-// is made. Returns false where none is named (DISPLAY, WAYLAND_DISPLAY and
-// QT_QPA_PLATFORM all unset), as Qt would abort there. QT_QPA_PLATFORM, when
-// set, wins. Where a session offers both X11 and Wayland, the program takes
-// native Wayland on the desktops whose compositor draws the window's frame and
-// keeps its fixed size (KDE Plasma, sway), since it is sharp there at any
-// scale; elsewhere (GNOME, weston) X11, which keeps the opening position and
-// the desktop's own frame, where on Wayland Qt would draw a title bar with a
-// maximise button. Here as everywhere in the program, an environment variable
-// counts as set when it is not empty.
+// is made. Here as everywhere in the program, an environment variable counts
+// as set when it is not empty.
+//
+// Where a session offers both X11 and Wayland, the program takes native
+// Wayland on the desktops whose compositor draws the window's frame and keeps
+// its fixed size (KDE Plasma, sway), since it is sharp there at any scale and
+// loses only the opening position. Elsewhere (GNOME, weston) it takes X11:
+// - only X11 gives the opening position; a Wayland client cannot choose it;
+// - X11 gives the desktop's own frame, where on Wayland those compositors
+//   leave the frame to the program's plainer title bar (title_bar.h);
+// - both paths keep the fixed size there: weston's X11 window manager and
+//   weston's maximise are answered at once (fixed_size.h), the window seen at
+//   another size for less than one 20 ms sample on X11 and for 1 to 3 ms by
+//   libwayland's clock natively (weston 10, Qt 6.4);
+// - sharpness does not decide on weston, which scales by whole numbers only.
+//   On GNOME at a fractional scale mutter draws an X11 window scaled up, which
+//   native Wayland would avoid; that was not measured for this program, and
+//   QT_QPA_PLATFORM=wayland chooses it.
+
+// What the choice reads from the environment.
+struct DisplayEnvironment {
+  bool qtPlatform = false;  // QT_QPA_PLATFORM is set
+  bool x11 = false;         // DISPLAY is set
+  bool wayland = false;     // WAYLAND_DISPLAY is set
+  bool sway = false;        // SWAYSOCK is set: sway gives it to its own clients
+  // XDG_CURRENT_DESKTOP: the desktops' names, separated by ":".
+  std::string_view desktops;
+};
+
+enum class DisplayChoice {
+  NoDisplay,     // no display is named: Qt would abort
+  LeftToQt,      // QT_QPA_PLATFORM names it, or only one display is there
+  WaylandFirst,  // both: Wayland, or X11 where Wayland cannot be opened
+  X11First,      // both: X11, or Wayland where X11 cannot be opened
+};
+
+DisplayChoice ChooseDisplay(const DisplayEnvironment& environment);
+
+// The QT_QPA_PLATFORM that realises a choice of both displays (the second is
+// taken where the first cannot be opened, as without qt6-wayland); nullptr
+// where the choice leaves QT_QPA_PLATFORM as it is.
+const char* QtPlatformFor(DisplayChoice choice);
+
+// The choice for this process's environment, set into QT_QPA_PLATFORM.
+// Returns false where no display is named.
 bool ChooseDisplay();
 
 }  // namespace decay

@@ -39,9 +39,12 @@ void NoteGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const 
 }
 void IgnoreGlobalRemoved(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 
-// Asks the compositor of WAYLAND_DISPLAY on a short connection of its own
-// (one round trip, a tenth of a millisecond on weston): Qt's own connection is
-// not public before Qt 6.5. Where it cannot be asked, Qt's title bar stays.
+// Asks the compositor of WAYLAND_DISPLAY on a short connection of its own.
+// Qt's connection is public from Qt 6.5 on (QNativeInterface::
+// QWaylandApplication), but not in Qt 6.4; and asking there would need an
+// event queue of the program's own beside Qt's, to keep Qt's events out of
+// the round trip. A second connection is plain Wayland and costs the same on
+// every Qt (tried with 6.4 and 6.8), so it is used on all, ungated.
 bool CompositorOffersDecorations() {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return true;
@@ -67,10 +70,15 @@ QToolButton* MakeButton(QWidget* bar, QStyle::StandardPixmap icon, std::string_v
 
 }  // namespace
 
-bool DrawsOwnTitleBar() {
-  static const bool own = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-                          !CompositorOffersDecorations();
-  return own;
+TitleBarOwner ChooseTitleBarOwner(QStringView qtPlatform,
+                                  const std::function<bool()>& compositorOffersDecorations) {
+  const bool nativeWayland = qtPlatform.startsWith(QLatin1String("wayland"));
+  return nativeWayland && !compositorOffersDecorations() ? TitleBarOwner::Program
+                                                         : TitleBarOwner::Desktop;
+}
+
+TitleBarOwner ChooseTitleBarOwner() {
+  return ChooseTitleBarOwner(QGuiApplication::platformName(), CompositorOffersDecorations);
 }
 
 TitleBar::TitleBar(QWidget* window) : QWidget(window) {

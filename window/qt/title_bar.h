@@ -14,13 +14,29 @@
 // menu. Where the compositor draws the frame (KWin, sway), on X11 and
 // elsewhere, the program draws no bar and nothing changes.
 
+#include <QStringView>
 #include <QWidget>
+#include <functional>
 
 namespace decay {
 
-// True when the program runs on native Wayland and the compositor offers no
-// server-side decorations. Decided once, before the first window is shown.
-bool DrawsOwnTitleBar();
+// Who draws the window's title bar: the desktop (its window manager, or a
+// Wayland compositor's decorations, or Qt's own bar where the compositor
+// offers none), or the program itself (TitleBar).
+enum class TitleBarOwner { Desktop, Program };
+
+// The program draws its own bar on native Wayland (a Qt platform whose name
+// begins with "wayland") where the compositor offers no server-side
+// decorations. `compositorOffersDecorations` is asked only there; it answers
+// true where it cannot ask, so that Qt's title bar stays.
+TitleBarOwner ChooseTitleBarOwner(QStringView qtPlatform,
+                                  const std::function<bool()>& compositorOffersDecorations);
+
+// The choice for this process: Qt's platform, and the compositor of
+// WAYLAND_DISPLAY asked on a short connection of its own (one round trip, a
+// tenth of a millisecond on weston). Call once the QApplication is made, and
+// hand the answer to Form1.
+TitleBarOwner ChooseTitleBarOwner();
 
 class TitleBar final : public QWidget {
   Q_OBJECT

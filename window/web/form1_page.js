@@ -17,14 +17,17 @@
   // the end of loading with that frame; told of the focus first, it takes
   // the field for where the user is typing and says nothing of the end of
   // loading, so that the page sounds as if it were still loading. Where the
-  // user has moved the focus already, it stays.
+  // user has moved the focus to a control already, it stays.
   const start = document.getElementById(client.dataset.startFocus);
   function focusAtStart() {
-    if (document.activeElement !== null && document.activeElement !== document.body) return;
+    if (client.contains(document.activeElement)) return;
     start.focus();
     if ('startSelectsText' in client.dataset) start.select();
   }
-  const afterLoad = () => requestAnimationFrame(() => setTimeout(focusAtStart, 0));
+  // A page loaded out of sight (a tab in the background) draws no frame,
+  // and no screen reader hears it: its focus is set at load.
+  const afterLoad = () => (document.hidden ? focusAtStart()
+      : requestAnimationFrame(() => setTimeout(focusAtStart, 0)));
   if (document.readyState === 'complete') {
     afterLoad();
   } else {
@@ -60,8 +63,17 @@
     alternate = !alternate;
   }
 
-  for (const button of client.querySelectorAll('button[data-control]')) {
-    button.addEventListener('click', () => press(button));
+  // The presses kept since the buttons were painted (early_presses.js), and
+  // from now on each press as it comes, through the same listener.
+  const early = window.decayPresses;
+  window.decayPresses = {push: press};
+  early.forEach(press);
+
+  // Where there is no WebAssembly, or the module cannot be made, the page
+  // says so below the window; the fields stay as they are.
+  function sayWhatIsMissing() {
+    const needs = document.getElementById('page-needs');
+    needs.textContent = needs.dataset.webassembly;
   }
 
   // The module is made once the fields are on the screen; a press before
@@ -70,6 +82,6 @@
     loadDecayModule().then((module) => {
       calc = module;
       waiting.splice(0).forEach(press);
-    });
+    }, sayWhatIsMissing);
   }, 0));
 })();

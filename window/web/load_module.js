@@ -6,17 +6,27 @@
 // when the page asks for it (loadDecayModule).
 'use strict';
 const decayModuleCompiled = (() => {
-  const code = document.getElementById('decay-module-code').content.textContent;
-  // The browser's own decoder where it has one: a loop over atob's text
-  // takes some milliseconds.
-  if (typeof Uint8Array.fromBase64 === 'function') {
-    return WebAssembly.compile(Uint8Array.fromBase64(code));
+  // A browser without WebAssembly (or with it switched off) has no global
+  // of that name, and one that refuses the module throws: the promise fails,
+  // and the page says so (form1_page.js).
+  try {
+    const code = document.getElementById('decay-module-code').content.textContent;
+    // The browser's own decoder where it has one: a loop over atob's text
+    // takes some milliseconds.
+    if (typeof Uint8Array.fromBase64 === 'function') {
+      return WebAssembly.compile(Uint8Array.fromBase64(code));
+    }
+    const text = atob(code);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return WebAssembly.compile(bytes);
+  } catch (error) {
+    return Promise.reject(error);
   }
-  const text = atob(code);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return WebAssembly.compile(bytes);
 })();
+// A failure is the page's to report when it asks for the module, not an
+// unhandled rejection before then.
+decayModuleCompiled.catch(() => {});
 
 // A promise of the module, with its calls (see form1_page.js).
 function loadDecayModule() {
@@ -30,6 +40,7 @@ function loadDecayModule() {
       onRuntimeInitialized: () => resolve(module),
       onAbort: reject,
     };
-    createDecayModule(module);
+    // The module's own promise fails too where the module cannot be made.
+    Promise.resolve(createDecayModule(module)).catch(reject);
   });
 }

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds what a release hands out, afresh from this tree, into OUT-DIR
+# (build-release by default), each file by the project's own make target:
+#   decay-calc_V.dsc, decay-calc_V.tar.xz   the Debian source package (dpkg-source)
+#   decay-calc_V_amd64.deb, decay-calc-dbgsym_V_amd64.deb
+#                                           the Debian package (make package)
+#   decay-calc-V-setup.exe, decay-calc-V-win64.zip
+#                                           the Windows program (make windows-package)
+#   decay-calc.html                         the web page (make web)
+#   decay-calc_V_toolchain.txt              the Debian release and the versions of
+#                                           the packages that built them
+#   SHA256SUMS                              their checksums, as sha256sum writes them
+# The builds themselves are kept in OUT-DIR/work.
+#
+# The same source gives the same bytes wherever, whenever and by whomever it
+# is built: every time written into a file is SOURCE_DATE_EPOCH, the time of
+# debian/changelog's newest entry, as Debian takes it; the builder's own
+# settings that would change what is built (the maintainer, the publisher and
+# the addresses that make package and the Windows build take from the
+# environment) are left out, so that a release is what its commit holds.
+# Usage: scripts/release.sh [OUT-DIR]
+#   MAKE   the make to run the targets with (make's own, from the Makefile)
+set -euo pipefail
+source_dir=$(realpath "$(dirname "$0")/..")
+out=$(realpath -m "${1:-$source_dir/build-release}")
+make_cmd=${MAKE:-make}
+cd "$source_dir"
+# The folder is emptied first: never the tree, or a folder that holds it.
+if [[ "$source_dir/" == "${out%/}/"* ]]; then
+  echo "$0: $out holds the source tree: give another folder" >&2
+  exit 2
+fi
+# What every target below needs (dpkg-parsechangelog first of all).
+scripts/install-deps.sh package windows windows-package web
+
+unset DEBFULLNAME DEBEMAIL DECAY_HOMEPAGE_URL DECAY_SCREENSHOT_URL
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
+export SOURCE_DATE_EPOCH
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+   [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
+  echo "$0: note: the tree has changes that are not committed; this release is not of a commit" >&2
+fi
+
+rm -rf "$out"
+work=$out/work
+mkdir -p "$work"
+
+# The Debian source package, from the same copy of the tree that make package
+# builds from (its files' modes and dates already made the same for every
+# builder). dpkg-source sorts the tarball and gives it owner 0.
+scripts/build-deb.sh --prepare "$work/source"
+(cd "$work/source" && dpkg-source --build "decay-calc-$version")
+
+"$make_cmd" --no-print-directory package BUILD_DIR="$work/deb"
+"$make_cmd" --no-print-directory windows-package WINDOWS_DIR="$work/windows"
+"$make_cmd" --no-print-directory web WEB_DIR="$work/web"
+
+# In SHA256SUMS's order, which is the order in which make test-reproducible
+# looks for the first file that differs: the zip before the installer, as
+# diffoscope can look inside a zip (at the program in it) and not inside an
+# installer.
+files=(
+  "$work/source/decay-calc_$version.dsc"
+  "$work/source/decay-calc_$version.tar.xz"
+  "$work/deb/package/decay-calc_${version}_amd64.deb"
+  "$work/deb/package/decay-calc-dbgsym_${version}_amd64.deb"
+  "$work/windows/decay-calc-$version-win64.zip"
+  "$work/windows/decay-calc-$version-setup.exe"
+  "$work/web/decay-calc.html"
+)
+# What made the files: the bytes are the same only from the same compilers
+# and libraries, so the Debian release and the versions of the packages that
+# make the bytes go with them.
+toolchain=$work/decay-calc_${version}_toolchain.txt
+{
+  echo "Debian $(cat /etc/debian_version) ($(dpkg --print-architecture))"
+  dpkg-query -W -f '${binary:Package} ${Version}\n' dpkg-dev debhelper cmake ninja-build g++ \
+    qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
+    emscripten nodejs
+} >"$toolchain"
+files+=("$toolchain")
+names=()
+for file in "${files[@]}"; do
+  [ -f "$file" ] || { echo "$0: $file was not built" >&2; exit 1; }
+  cp "$file" "$out/"
+  names+=("${file##*/}")
+done
+(cd "$out" && sha256sum -- "${names[@]}" >SHA256SUMS)
+echo "The release, in $out:"
+(cd "$out" && cat SHA256SUMS)
