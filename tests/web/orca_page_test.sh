@@ -48,11 +48,11 @@ EOF
       "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     frame='Mozilla Firefox' ;;
   chromium)
-    # Chromium's sandbox needs a user other than root. In Japanese, it offers
-    # no translation of the page.
+    # Chromium's sandbox needs a user other than root. (Its offer to
+    # translate the Japanese page, which Orca speaks, is the browser's own.)
     chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) --user-data-dir="$profile" \
       --no-first-run --no-default-browser-check --disable-background-networking --disable-sync \
-      --lang=ja --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
+      --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     frame='Chromium' ;;
   *)
     echo "usage: orca_page_test.sh firefox|chromium PAGE" >&2
