@@ -17,29 +17,8 @@ source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
 scratch=$(mktemp -d)
-orca_log=$scratch/orca.log
-orca=""
-# A failed run shows the whole of Orca's log and the accessibility bus's
-# state: the applications on it and the listeners of the registry.
-show_orca_log() {
-  if [ -f "$orca_log" ]; then
-    echo "Orca's log:"
-    sed 's/^/  /' "$orca_log"
-  fi
-  if [ -n "$orca" ]; then
-    echo "Orca (process $orca) $(process_ended "$orca" && echo "has ended" || echo "still runs")"
-  fi
-  echo "The accessibility bus:"
-  atspi state 2>&1 | sed 's/^/  /'
-}
-# Orca, which is not this script's child, has ended before the script does:
-# an Orca still ending would keep the next test's Orca from starting.
-stop_orca_session() {
-  stop_x_session
-  [ -z "$orca" ] || wait_for_exit "$orca" 20 || kill -KILL "$orca" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_orca_session' EXIT
+source "$here/../lib/orca_session.sh"
+trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_orca; stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
@@ -57,40 +36,9 @@ atspi wait-focus 0 || true
 
 atspi check || failures=$((failures + 1))
 
-# Orca, talking to no speech server: what it would say goes to its debug
-# log, which it writes line by line only to a terminal; script(1) gives it one.
-script -q -f -c "SPEECHD_ADDRESS=unix_socket:$scratch/no-speech-server exec orca \
-  -u $scratch/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
-terminal=$!
-x_session_pids=("$terminal" "${x_session_pids[@]}")
-# Orca is ready once it has asked the accessibility bus's registry for the
-# events it listens to; however long that takes on a busy machine, it ends
-# at once where it refuses to start.
-orca_started() { orca=$(pgrep -P "$terminal" | head -1); [ -n "$orca" ] || process_ended "$terminal"; }
-orca_ready_or_gone() { process_ended "$terminal" || atspi listens "$orca"; }
-wait_until 60 orca_started || true
-# Orca itself is stopped first, so that script(1) sees it end.
-[ -z "$orca" ] || x_session_pids=("$orca" "${x_session_pids[@]}")
-wait_until 120 orca_ready_or_gone || true
-if [ -z "$orca" ] || ! atspi listens "$orca"; then
-  if grep -q 'Another screen reader process is already running' "$orca_log" 2>/dev/null; then
-    others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ' || true)
-    if [ -n "$others" ]; then others="process ${others% }"; else others="which has ended since"; fi
-    echo "FAIL: Orca did not start: another Orca of this user runs on the machine ($others)"
-    trap stop_orca_session EXIT
-    exit 1
-  fi
-  echo "FAIL: Orca did not come to listen on the accessibility bus"
-  exit 1
-fi
+start_orca "$scratch" || exit 1
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
-mark() { wc -l <"$orca_log"; }  # the log's length, from which to listen
-said_since() {  # what Orca has said since MARK, its utterances joined by blanks
-  tail -n "+$(($1 + 1))" "$orca_log" |
-    sed -nE "s/.*SPEECH OUTPUT: '(.*)' ?\[?\{.*/\1/p; t; s/.*SPEECH OUTPUT: '(.*)'.*/\1/p" | tr '\n' ' '
-}
-heard() { said_since "$1" | grep -Eq -- "$2"; }
 hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10 s of MARK
   if wait_until "${3:-10}" heard "$1" "$2"; then echo yes; else echo no; fi
 }

@@ -19,6 +19,9 @@
 
 namespace decay {
 
+// QStringLiteral as u"..."_s (Qt 6.4 and later; Qt 6.8 deprecates the older _qs).
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString Utf8(std::string_view text) {
@@ -334,12 +337,12 @@ class Form1AccessibilityTest : public QObject {
       QTest::newRow(qPrintable(description))
           << description << QStringList{description} << QStringList{description};
     }
-    row("full-width digits and point", u"１２．５"_qs, {u"１２．５"_qs});
-    row("an ideographic full stop as the point", u"１２。５"_qs, {u"１２。５"_qs});
-    row("blanks around", u" \t100\u3000"_qs, {" \t", "100", u"\u3000"_qs});
+    row("full-width digits and point", u"１２．５"_s, {u"１２．５"_s});
+    row("an ideographic full stop as the point", u"１２。５"_s, {u"１２。５"_s});
+    row("blanks around", u" \t100\u3000"_s, {" \t", "100", u"\u3000"_s});
     QTest::newRow("two sentences")
-        << u"数値です。 Next."_qs << QStringList{u"数値です"_qs, u"。"_qs, " ", "Next", "."}
-        << QStringList{u"数値です。 "_qs, "Next."};
+        << u"数値です。 Next."_s << QStringList{u"数値です"_s, u"。"_s, " ", "Next", "."}
+        << QStringList{u"数値です。 "_s, "Next."};
     QString longText;
     for (int i = 0; i < 10000; ++i) longText += "0123456789";
     row("100000 characters", longText, {longText});
@@ -409,13 +412,13 @@ class Form1AccessibilityTest : public QObject {
   // A character is a code point with the marks that follow it: the halves
   // of a surrogate pair, or a letter and its accent, are never split.
   void aCharacterIsNeverSplit() {
-    const QString text = u"e\u0301\U0001F600x"_qs;
+    const QString text = u"e\u0301\U0001F600x"_s;
     form1_->text1(kAmountField)->setText(text);
     QAccessibleTextInterface* field = Field(kAmountField)->textInterface();
     QCOMPARE(Pieces(field, QAccessible::CharBoundary),
-             (QStringList{u"e\u0301"_qs, u"\U0001F600"_qs, "x"}));
+             (QStringList{u"e\u0301"_s, u"\U0001F600"_s, "x"}));
     QCOMPARE(Pieces(field, QAccessible::WordBoundary),
-             (QStringList{u"e\u0301"_qs, u"\U0001F600"_qs, "x"}));
+             (QStringList{u"e\u0301"_s, u"\U0001F600"_s, "x"}));
   }
 
   // Each button is the controller for the field its command writes, and

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "fixed_size.h"
+#include "focus_selection_events.h"
 #include "form1_accessibility.h"
 #include "form1_layout.h"
 #include "push_button.h"
@@ -15,6 +16,7 @@
 #include "title_bar.h"
 #include "window_font.h"
 #include "window_icon.h"
+#include "word_moves.h"
 
 namespace decay {
 
@@ -42,6 +44,8 @@ QLineEdit* MakeTextBox(QWidget* parent, QPoint origin, const form1::Control& con
   textBox->setGeometry(ToQRect(control.bounds).translated(origin));
   textBox->setMaxLength(std::numeric_limits<int>::max());  // no limit on length
   textBox->setAccessibleName(ToQString(label.text));
+  UseFieldWordMoves(textBox);
+  RaiseOnlyFocusOnFocusChange(textBox);
   return textBox;
 }
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "qt_messages.h"
+
 namespace decay {
 namespace {
 
@@ -158,6 +160,7 @@ void QtSession::HandleMessage(QtMsgType type, const QMessageLogContext& context,
     // Not exit(): the QApplication is half made.
     std::_Exit(EXIT_FAILURE);
   }
+  if (IsDroppedQtMessage(type, context, message)) return;
   if (session != nullptr && session->previousHandler_ != nullptr) {
     session->previousHandler_(type, context, message);
   }

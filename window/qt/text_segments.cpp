@@ -56,37 +56,6 @@ TextSegment CharacterAt(QStringView text, qsizetype offset) {
   return {start, end};
 }
 
-// ---- words
-
-enum class WordClass { kWord, kBlank, kOther };
-
-WordClass WordClassAt(QStringView text, qsizetype i) {
-  const char32_t c = text[i].isSurrogate() ? CodePointAt(text, i) : text[i].unicode();
-  if (QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_') return WordClass::kWord;
-  if (IsBlank(c)) return WordClass::kBlank;
-  constexpr std::u16string_view kNumberJoiners = u".,\uFF0E\uFF0C\u3002\uFF61";
-  if (c <= 0xFFFF && kNumberJoiners.find(static_cast<char16_t>(c)) != std::u16string_view::npos &&
-      JoinsDigits(text, i)) {
-    return WordClass::kWord;
-  }
-  return WordClass::kOther;
-}
-
-TextSegment WordAt(QStringView text, qsizetype offset) {
-  const qsizetype at = CodePointStart(text, offset);
-  const WordClass kind = WordClassAt(text, at);
-  if (kind == WordClass::kOther) return {at, CodePointEnd(text, at)};
-  qsizetype start = at;
-  while (start > 0) {
-    const qsizetype previous = CodePointStart(text, start - 1);
-    if (WordClassAt(text, previous) != kind) break;
-    start = previous;
-  }
-  qsizetype end = CodePointEnd(text, at);
-  while (end < text.size() && WordClassAt(text, end) == kind) end = CodePointEnd(text, end);
-  return {start, end};
-}
-
 // ---- sentences
 
 bool IsSentenceEnd(char16_t c) {
@@ -119,15 +88,31 @@ TextSegment SentenceAt(QStringView text, qsizetype offset) {
 
 }  // namespace
 
+field_words::CharacterKind QtCharacterKind(char32_t c) {
+  using field_words::CharacterKind;
+  if (QChar::isDigit(c)) return CharacterKind::kDigit;
+  if (QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_') {
+    return CharacterKind::kWordCharacter;
+  }
+  if (IsBlank(c)) return CharacterKind::kBlank;
+  return CharacterKind::kOther;
+}
+
+std::u16string_view FieldUnits(QStringView text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 TextSegment SegmentAt(QStringView text, qsizetype offset, QAccessible::TextBoundaryType kind) {
   const qsizetype size = text.size();
   offset = std::clamp<qsizetype>(offset, 0, size);
   switch (kind) {
     case QAccessible::CharBoundary:
       return offset == size ? TextSegment{size, size} : CharacterAt(text, offset);
-    case QAccessible::WordBoundary:
-      if (size == 0) return {};
-      return WordAt(text, std::min(offset, size - 1));
+    case QAccessible::WordBoundary: {
+      const field_words::Span word =
+          field_words::WordAt(FieldUnits(text), static_cast<std::size_t>(offset), QtCharacterKind);
+      return {static_cast<qsizetype>(word.start), static_cast<qsizetype>(word.end)};
+    }
     case QAccessible::SentenceBoundary:
       if (size == 0) return {};
       return SentenceAt(text, std::min(offset, size - 1));

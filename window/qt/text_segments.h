@@ -12,6 +12,9 @@
 
 #include <QAccessible>
 #include <QStringView>
+#include <string_view>
+
+#include "field_words.h"
 
 namespace decay {
 
@@ -24,10 +27,10 @@ struct TextSegment {
 
 // The pieces, by kind:
 // - a character: one code point with the combining marks after it;
-// - a word: a run of letters, digits and marks (a point, comma or full stop
-//   between two digits belongs to it, so "1.234568E" and "１２。５" are one
-//   word each), a run of blanks, or any other character on its own ("-",
-//   "+");
+// - a word: as the caret's word moves take it (field_words.h), a run of
+//   letters, digits and marks (a point, comma or full stop between two
+//   digits belongs to it, so "1.234568E" and "１２。５" are one word each),
+//   a run of blanks, or any other character on its own ("-", "+");
 // - a sentence: everything up to and including a sentence end ("." "!" "?"
 //   or a full-width one followed by a blank, or "。" not between two digits),
 //   with the blanks after it;
@@ -42,5 +45,11 @@ struct TextSegment {
 TextSegment SegmentAt(QStringView text, qsizetype offset, QAccessible::TextBoundaryType kind);
 TextSegment SegmentBefore(QStringView text, qsizetype offset, QAccessible::TextBoundaryType kind);
 TextSegment SegmentAfter(QStringView text, qsizetype offset, QAccessible::TextBoundaryType kind);
+
+// The word rule's kind of a code point, from Qt's Unicode tables.
+field_words::CharacterKind QtCharacterKind(char32_t c);
+
+// A QString's UTF-16 code units, as the word rule reads them.
+std::u16string_view FieldUnits(QStringView text);
 
 }  // namespace decay

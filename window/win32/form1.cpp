@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "edit_fields.h"
+#include "edit_word_breaks.h"
 #include "form1_layout.h"
 #include "resource_ids.h"
 #include "twips.h"
@@ -156,6 +157,7 @@ bool Form1::CreateControls() {
             control, kFirstTextBoxId + static_cast<int>(field), dpi_, font_);
         if (label1_[field] == nullptr || text1_[field] == nullptr) return false;
         SendMessageW(text1_[field], EM_SETLIMITTEXT, 0, 0);  // 0: no limit on length
+        UseFieldWordBreaks(text1_[field]);
         break;
       }
       case form1::ControlKind::Label:  // created with its text box
