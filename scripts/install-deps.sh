@@ -12,8 +12,8 @@
 #         Wine (includes e2e)
 #   windows-package  the Windows program's installer and zip (with windows)
 #   web   building the web page with emscripten and serving it
-#   web-test  the page's tests: Chromium, Firefox ESR and WebKitGTK driven from node
-#         (with web)
+#   web-test  the page's tests: Chromium, Firefox ESR and WebKitGTK driven from node,
+#         and the page with a screen reader in Firefox ESR and Chromium (with web, e2e)
 #   reproducible  building the release twice and comparing the builds
 #   test  building and passing the tests, benchmarks and lint (includes all the above
 #         but screenshot)
@@ -79,6 +79,10 @@ packages_for() {
       echo firefox-esr webkit2gtk-driver xvfb openbox x11-utils xdotool imagemagick
       # A Latin face alone, for the page on a machine with no Japanese face.
       echo fonts-dejavu-core
+      # The page with the screen reader Orca, in Firefox ESR and in Chromium,
+      # on the session and accessibility bus of the desktops' tests.
+      packages_for e2e
+      echo at-spi2-core python3-pyatspi orca procps
       # npm comes with Debian's node as a package of its own, and inside some
       # other builds of node (which conflict with Debian's npm).
       command -v npm >/dev/null || echo npm ;;

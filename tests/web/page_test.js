@@ -158,6 +158,14 @@ const value = (tab, id) => tab.evaluate((i) => document.getElementById(i).value,
 const values = (tab) => tab.evaluate(() => [...document.querySelectorAll('input')].map((e) => e.value));
 const announced = (tab) => tab.evaluate(() => document.querySelector('[aria-live]').textContent);
 const focused = (tab) => tab.evaluate(() => document.activeElement.id);
+// The text announced for a result: every other one ends in a no-break
+// space, so that a screen reader speaks the same result twice.
+const announcedAs = (text, announcement) =>
+  assert.ok(announcement === text || announcement === `${text}\u00a0`,
+      `announced ${JSON.stringify(announcement)}, not ${JSON.stringify(text)}`);
+// The top field gets the focus once the page has loaded and drawn a frame since.
+const startFocus = (tab) =>
+  until('the start focus', async () => (await focused(tab)) === form1.focusOrder[0]);
 
 // Replaces a field's text as a person does: a click in it, Ctrl+A, typing.
 async function typeInto(tab, id, text) {
@@ -188,7 +196,7 @@ async function press(tab, buttonId, outputId, expected) {
     const e = document.getElementById(id);
     return [e.selectionStart, e.selectionEnd];
   }, outputId), [0, 0]);
-  assert.equal(await announced(tab), `${label(control(outputId).index)} ${expected}`);
+  announcedAs(`${label(control(outputId).index)} ${expected}`, await announced(tab));
 }
 
 // The eight controls' boxes in the client area, against the description.
@@ -483,6 +491,7 @@ async function everyEngine(browser, server) {
 
   await check('at start the top field has the focus, its text selected', async () => {
     const fresh = await open(browser, server.url);
+    await startFocus(fresh.tab);
     const focus = await fresh.tab.evaluate(() => {
       const e = document.activeElement;
       return [e.id, e.selectionStart, e.selectionEnd];
@@ -645,13 +654,22 @@ async function chromiumAlone(browser, tab, server) {
     for (const c of form1.controls.filter((x) => x.kind === 'PushButton')) {
       assert.ok(nodes.some((n) => n.role === 'button' && n.name === c.text), c.text);
     }
-    const status = nodes.find((n) => n.role === 'status');
-    assert.ok(status, 'no live region');
-    const texts = [];
-    const collect = (node) => { if (node.name) texts.push(node.name); (node.children || []).forEach(collect); };
-    collect(status);
-    assert.ok(texts.includes(`${label(2)} 11460`), JSON.stringify(status));
+    // The live region has no role, which browse mode would read as a bare
+    // word ("status bar"); the title names the page and its heading only.
+    assert.ok(!nodes.some((n) => n.role === 'status'), 'a status bar');
+    assert.ok(nodes.some((n) => n.role === 'StaticText' && n.name === `${label(2)} 11460`),
+        'no announcement');
+    const text = ['StaticText', 'InlineTextBox'];
+    assert.deepEqual(nodes.filter((n) => n.name === form1.title && !text.includes(n.role))
+        .map((n) => n.role).sort(), ['RootWebArea', 'heading']);
     assert.equal(await page.$eval('[aria-live]', (e) => e.getAttribute('aria-live')), 'polite');
+    // The same press again gives a text that differs, by its end only.
+    await press(tab, 'Command1', 'Text1_2', '11460');
+    const twice = [await announced(tab)];
+    await press(tab, 'Command1', 'Text1_2', '11460');
+    twice.push(await announced(tab));
+    assert.notEqual(twice[0], twice[1]);
+    assert.equal(twice[0].trimEnd(), twice[1].trimEnd());
   });
 
   await check('a press before the module is ready is answered once it is', async () => {
@@ -713,7 +731,7 @@ async function chromiumAlone(browser, tab, server) {
     await until('the message', async () => (await needsMessage(refused)).length > 0);
     const [message] = await needsMessage(refused);
     assert.equal(message.text, kNeedsWebAssembly);
-    assert.equal(await focused(refused), form1.focusOrder[0]);
+    await startFocus(refused);
     assert.deepEqual(seen.errors, []);
     await refused.close();
   });
@@ -834,6 +852,7 @@ async function settings(server) {
       const [message] = await needsMessage(tab);
       assert.equal(message.text, kNeedsWebAssembly);
       assert.equal(message.role, 'alert');
+      await startFocus(tab);
       if (engine === 'chromium') {
         // A screen reader is given it.
         const tree = await tab.page.accessibility.snapshot();

@@ -191,10 +191,11 @@ std::string Style(const EmbeddedFace* face) {
          ";margin:" + Px(kBodyMarginPx) + " 0 0;padding:4px 8px;border:" + Px(kWindowBorderPx) +
          " solid #a00;"
          "background:#fff;color:#000}.needs:empty{display:none}";
-  // The live region is read out, not seen.
+  // The live region is read out, not seen: hidden in the usual way for text
+  // that only a screen reader reaches, still laid out so that it is read.
   css +=
-      ".announcement{position:absolute;width:1px;height:1px;overflow:hidden;"
-      "clip-path:inset(50%);white-space:nowrap}";
+      ".announcement{position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;"
+      "overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap}";
   return css;
 }
 
@@ -276,7 +277,10 @@ std::string Page(std::string_view earlyScript, std::string_view script, std::str
   html += "<script>";
   html += earlyScript;
   html += "</script>\n";
-  html += "<div class=\"window\" role=\"group\" aria-labelledby=\"Form1_title\">\n";
+  // The window is a plain block: the page's title and its heading name it
+  // already, and a group labelled by the heading would make a screen reader
+  // say the title once more.
+  html += "<div class=\"window\">\n";
   html += "<h1 class=\"title-bar\" id=\"Form1_title\">" + title + "</h1>\n";
   html += "<div class=\"client\" data-start-focus=\"" + Escaped(kFocusOrder.front()->id) + "\"" +
           (kStartSelectsFocusedText ? " data-start-selects-text" : "") + ">\n";
@@ -285,9 +289,10 @@ std::string Page(std::string_view earlyScript, std::string_view script, std::str
   html += "<noscript><p class=\"needs\">" + Escaped(kNeedsJavaScript) + "</p></noscript>\n";
   html += "<p class=\"needs\" id=\"page-needs\" role=\"alert\" data-webassembly=\"" +
           Escaped(kNeedsWebAssembly) + "\"></p>\n";
-  html +=
-      "<div class=\"announcement\" id=\"announcement\" role=\"status\" "
-      "aria-live=\"polite\"></div>\n";
+  // The results' live region: polite, with no role, so that browse mode
+  // reads it as its text (the last result), and nothing while it is empty.
+  // As a status bar it would be read as a bare role word.
+  html += "<div class=\"announcement\" id=\"announcement\" aria-live=\"polite\"></div>\n";
   if (!moduleCode.empty()) {
     html += "<template id=\"";
     html += kModuleCodeId;

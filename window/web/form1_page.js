@@ -12,12 +12,31 @@
   }
   const announcement = document.getElementById('announcement');
 
+  // The focus starts in the top field with its text selected, once the page
+  // has loaded and a frame has been drawn since. A screen reader is told of
+  // the end of loading with that frame; told of the focus first, it takes
+  // the field for where the user is typing and says nothing of the end of
+  // loading, so that the page sounds as if it were still loading. Where the
+  // user has moved the focus to a control already, it stays.
   const start = document.getElementById(client.dataset.startFocus);
-  start.focus();
-  if ('startSelectsText' in client.dataset) start.select();
+  function focusAtStart() {
+    if (client.contains(document.activeElement)) return;
+    start.focus();
+    if ('startSelectsText' in client.dataset) start.select();
+  }
+  // A page loaded out of sight (a tab in the background) draws no frame,
+  // and no screen reader hears it: its focus is set at load.
+  const afterLoad = () => (document.hidden ? focusAtStart()
+      : requestAnimationFrame(() => setTimeout(focusAtStart, 0)));
+  if (document.readyState === 'complete') {
+    afterLoad();
+  } else {
+    window.addEventListener('load', afterLoad, {once: true});
+  }
 
   let calc = null;
   const waiting = [];
+  let alternate = false;
 
   function press(button) {
     if (calc === null) {
@@ -36,8 +55,12 @@
     input.value = text;
     input.setSelectionRange(0, 0);
     input.scrollLeft = 0;
-    // A new text node, so that the same result twice is announced twice.
-    announcement.replaceChildren(document.createTextNode(`${input.labels[0].textContent} ${text}`));
+    // A screen reader drops a live region's text that matches the last one
+    // it spoke, so the same result twice would be heard once: every other
+    // announcement ends in a no-break space, which is neither seen nor said.
+    announcement.replaceChildren(document.createTextNode(
+        `${input.labels[0].textContent} ${text}${alternate ? '\u00a0' : ''}`));
+    alternate = !alternate;
   }
 
   // The presses kept since the buttons were painted (early_presses.js), and

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The web page as a blind user hears it: the page in a real browser (Firefox
+# ESR or Chromium) on a private X server and accessibility bus, with the
+# screen reader Orca, whose speech is read from its debug log. At load, the
+# title once and the top field; Tab through the five controls; a result, the
+# same press again, a failure; then browse mode from the top to the end.
+# Usage: orca_page_test.sh firefox|chromium PAGE
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../lib/accessibility_bus.sh"
+in_private_dbus_session "$0" "$@"
+export LC_ALL=C.UTF-8
+browser=$1
+page=$(realpath "$2")
+source "$here/../lib/x_session.sh"
+start_x_session 1024x768
+start_accessibility_bus
+scratch=$(mktemp -d)
+source "$here/../lib/orca_speech.sh"
+# What Orca said is printed at the end, which ctest shows where the test fails.
+trap 'show_orca_speech; stop_x_session; rm -rf "$scratch"' EXIT
+source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
+
+start_orca "$scratch/orca.log" "$scratch/orca"
+# Orca greets once it listens; its first start on a new machine takes a while.
+if ! wait_until 90 grep -q "SPEECH OUTPUT" "$orca_log"; then
+  echo "FAIL: Orca did not start within 90 s"
+  exit 1
+fi
+
+# Each browser with a profile of its own in the scratch folder, on its first
+# run, showing only the page.
+profile=$scratch/profile
+mkdir -p "$profile"
+case $browser in
+  firefox)
+    cat >"$profile/user.js" <<'EOF'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+user_pref("browser.newtabpage.enabled", false);
+EOF
+    GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --new-instance --profile "$profile" \
+      "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
+    frame='Mozilla Firefox' ;;
+  chromium)
+    # Chromium's sandbox needs a user other than root. (Its offer to
+    # translate the Japanese page, which Orca speaks, is the browser's own.)
+    chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) --user-data-dir="$profile" \
+      --no-first-run --no-default-browser-check --disable-background-networking --disable-sync \
+      --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
+    frame='Chromium' ;;
+  *)
+    echo "usage: orca_page_test.sh firefox|chromium PAGE" >&2
+    exit 2 ;;
+esac
+x_session_pids=($! "${x_session_pids[@]}")
+
+labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
+title=$(title_regex)
+spoken_value() {  # the regex of VALUE spoken whole, as Orca ends it
+  printf '(^| )%s\\.?( selected\\.?)?( |$)' "$(printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g')"
+}
+count() {  # count MARK REGEX: how many of Orca's utterances since MARK match
+  utterances_since "$1" | grep -Ec -- "$2" || true
+}
+# Orca's words for the roles that a page's structure would add, in English
+# and in Japanese, for utterances that are nothing else.
+bare_role='^(status ?bar|ステータスバー|panel|パネル|section|セクション|grouping|group|グループ|form|region|landmark|blank)\.?$'
+
+# Load: the top field with its text selected; the page named once at most
+# (by the browser's frame, which a busy browser shows before the page's
+# title, and then by Orca's "Finished loading"); and loading
+# spoken as finished in Chromium, and in neither browser left at "Loading.
+# Please wait." (with Firefox ESR, Orca mostly says nothing of loading).
+check "Orca speaks the top field at load, its text selected" yes \
+  "$(hear 0 "${labels[0]} .*$(spoken_value 100)" 60)"
+if [ "$browser" = chromium ]; then
+  check "Orca says that the page has finished loading" yes "$(hear 0 'Finished loading' 15)"
+fi
+quiet_for 1.5
+check "Orca's last word on loading is not that it is loading" no \
+  "$(utterances_since 0 | grep -Eo 'Finished loading|Loading\.  Please wait\.' | tail -n 1 |
+     grep -q '^Loading' && echo yes || echo no)"
+check "no utterance but Orca's 'Finished loading' names the page twice" yes \
+  "$([ "$(utterances_since 0 | grep -v '^Finished loading' | grep -Ec -- "$title")" -le 1 ] &&
+     echo yes || echo no)"
+
+# Tab through the other four controls: each field with its label and its
+# whole value, selected; each button with its caption.
+for step in "${labels[1]} .*$(spoken_value 5730)" "${labels[2]} .*$(spoken_value 5730)" \
+            '^経過時間計算 (push )?button' '^物質の量計算 (push )?button'; do
+  from=$(mark)
+  xdotool key Tab
+  check "Tab: Orca says ${step%%[ .]*}" yes "$(hear "$from" "$step")"
+done
+
+# Results: each spoken once, and spoken again when the same press gives the
+# same result. Each key waits for Orca to speak where the focus went.
+go() {  # go KEY REGEX: presses KEY, then waits for Orca to say what matches
+  local from
+  from=$(mark)
+  xdotool key "$1"
+  hear "$from" "$2" >/dev/null
+}
+go shift+Tab '^経過時間計算 '
+go shift+Tab "^${labels[2]} "
+go shift+Tab "^${labels[1]} "
+go shift+Tab "^${labels[0]} "
+xdotool type --delay 5 25  # over the text that Tab selected
+go Tab "^${labels[1]} "
+go Tab "^${labels[2]} "
+go Tab '^経過時間計算 '
+result() {  # result WHAT REGEX: presses the focused button, Orca speaks REGEX once
+  local from
+  from=$(mark)
+  xdotool key space
+  check "$1: Orca speaks it" yes "$(hear "$from" "$2")"
+  quiet_for 1
+  check "$1: once" 1 "$(count "$from" "$2")"
+}
+result "the elapsed time" "^${labels[2]} 11460"
+result "the same press again" "^${labels[2]} 11460"
+result "and once more" "^${labels[2]} 11460"
+go Tab '^物質の量計算 '
+result "the amount" "^${labels[0]} 25"
+result "the same press again" "^${labels[0]} 25"
+# A failure: the amount is not a number.
+go shift+Tab '^経過時間計算 '
+go shift+Tab "^${labels[2]} "
+go shift+Tab "^${labels[1]} "
+go shift+Tab "^${labels[0]} "
+xdotool type --delay 5 x  # over the text that Tab selected
+go Tab "^${labels[1]} "
+go Tab "^${labels[2]} "
+go Tab '^経過時間計算 '
+result "a failure" "^${labels[2]} ${DECAY_FAILURE_TYPE_MISMATCH}"
+
+# Browse mode from the top of the page to its end: Orca+A in a field, then
+# Ctrl+Home, then Down until Orca says nothing new.
+go shift+Tab "^${labels[2]} "
+from=$(mark)
+xdotool key Insert+a
+check "Orca+A: browse mode" yes "$(hear "$from" '^Browse mode')"
+browse=$(mark)
+xdotool key ctrl+Home
+hear "$browse" "$title" >/dev/null
+quiet_for 1
+last=""
+for _ in $(seq 20); do
+  from=$(mark)
+  xdotool key Down
+  wait_until 2 heard "$from" . || true
+  quiet_for 0.5
+  line=$(said_since "$from")
+  [ -z "$line" ] || [ "$line" = "$last" ] && break
+  last=$line
+done
+echo "Browse mode, from the top:"
+utterances_since "$browse" | sed 's/^/  /'
+check "browse mode: the title once" 1 "$(count "$browse" "$title")"
+check "browse mode: no bare role word" "" \
+  "$(utterances_since "$browse" | grep -Ei -- "$bare_role" | tr '\n' ' ')"
+check "browse mode: each field with its label and value" yes \
+  "$(utterances_since "$browse" | tr '\n' ' ' |
+     grep -Eq "${labels[0]}.*${labels[1]}.*5730.*${labels[2]}" && echo yes || echo no)"
+
+end_checks
