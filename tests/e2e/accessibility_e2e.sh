@@ -39,9 +39,6 @@ atspi check || failures=$((failures + 1))
 start_orca "$scratch" || exit 1
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
-hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10 s of MARK
-  if wait_until "${3:-10}" heard "$1" "$2"; then echo yes; else echo no; fi
-}
 braille_line() { sed -n "s/.*BRAILLE LINE:  '\(.*\)'.*/\1/p" "$orca_log" | tail -n 1; }
 braille_shows() {  # braille_shows TEXT...: whether the braille line comes to hold each, within 8 s
   if wait_until 8 braille_holds "$@"; then echo yes; else echo "no ($(braille_line))"; fi

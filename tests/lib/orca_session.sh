@@ -10,10 +10,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 # once it has asked the accessibility bus's registry for the events it
 # listens to, however long that takes on a busy machine; sets orca (its
 # process) and orca_log. Orca will not start while another Orca of this user
-# runs anywhere on the machine, and is never told to replace one: then, as
-# when it never comes to listen, this says so in one line and fails.
+# runs anywhere on the machine, and is never told to replace one: one that
+# is still ending (a test's before this one) gets 15 s, and then, as when
+# Orca never comes to listen, this says so in one line and fails.
 start_orca() {
   orca_log=$1/orca.log
+  wait_until 15 no_other_orca || true
   script -q -f -c "SPEECHD_ADDRESS=unix_socket:$1/no-speech-server exec orca \
     -u $1/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
   orca_terminal=$!
@@ -35,6 +37,7 @@ start_orca() {
   return 1
 }
 orca=""
+no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
 orca_started() { orca=$(pgrep -P "$orca_terminal" | head -1); [ -n "$orca" ] || process_ended "$orca_terminal"; }
 orca_ready_or_gone() { process_ended "$orca_terminal" || atspi listens "$orca"; }
 
@@ -64,12 +67,40 @@ show_orca_log() {
 }
 
 # What Orca says: mark gives the log's length, from which to listen;
-# utterances_since MARK, one a line; said_since MARK, joined by blanks;
-# heard MARK REGEX, whether what it said since MARK matches.
+# utterances_since MARK, one a line (without Orca's echo of the keys
+# pressed, a key's name ended with a blank, where orca_key_echo=drop);
+# said_since MARK, joined by blanks; heard MARK REGEX, whether one of them,
+# or all of them joined, match.
 mark() { wc -l <"$orca_log"; }
 utterances_since() {
   tail -n "+$(($1 + 1))" "$orca_log" |
-    sed -nE "s/.*SPEECH OUTPUT: '(.*)' ?\[?\{.*/\1/p; t; s/.*SPEECH OUTPUT: '(.*)'.*/\1/p"
+    sed -nE "s/.*SPEECH OUTPUT: '(.*)' ?\[?\{.*/\1/p; t; s/.*SPEECH OUTPUT: '(.*)'.*/\1/p" |
+    if [ "${orca_key_echo:-}" = drop ]; then grep -Ev '^[ -~]* $' || true; else cat; fi
 }
 said_since() { utterances_since "$1" | tr '\n' ' '; }
-heard() { said_since "$1" | grep -Eq -- "$2"; }
+heard() { utterances_since "$1" | grep -Eq -- "$2" || said_since "$1" | grep -Eq -- "$2"; }
+hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10 s of MARK
+  if wait_until "${3:-10}" heard "$1" "$2"; then echo yes; else echo no; fi
+}
+
+# quiet_for SECONDS: waits until Orca has said nothing for SECONDS (and gives
+# up after 20 s).
+quiet_for() {
+  local last
+  last=$(grep -c "SPEECH OUTPUT" "$orca_log" || true)
+  orca_quiet_since=$(date +%s.%N)
+  wait_until 20 orca_quiet "$1" || true
+}
+orca_quiet() {
+  local now
+  now=$(grep -c "SPEECH OUTPUT" "$orca_log" || true)
+  if [ "$now" != "$last" ]; then last=$now orca_quiet_since=$(date +%s.%N); return 1; fi
+  awk -v from="$orca_quiet_since" -v now="$(date +%s.%N)" -v span="$1" 'BEGIN { exit !(now - from >= span) }'
+}
+
+# show_orca_speech: what Orca said, utterance by utterance.
+show_orca_speech() {
+  [ -f "${orca_log:-}" ] || return 0
+  echo "What Orca said:"
+  sed -n "s/.*\(SPEECH OUTPUT: .*\)/  \1/p" "$orca_log"
+}

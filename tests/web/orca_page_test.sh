@@ -16,13 +16,16 @@ source "$here/../lib/x_session.sh"
 start_x_session 1024x768
 start_accessibility_bus
 scratch=$(mktemp -d)
-source "$here/../lib/orca_speech.sh"
-# What Orca said is printed at the end, which ctest shows where the test fails.
-trap 'show_orca_speech; stop_x_session; rm -rf "$scratch"' EXIT
+source "$here/../lib/orca_session.sh"
+# Key names that Orca echoes are no part of what the page makes it say.
+orca_key_echo=drop
+# At the end, what Orca said, or where the test fails all of Orca's log.
+trap 'status=$?; if [ "$status" -eq 0 ]; then show_orca_speech; else show_orca_log; fi; stop_orca; stop_x_session
+  rm -rf "$scratch"' EXIT
 source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
 
-start_orca "$scratch/orca.log" "$scratch/orca"
+start_orca "$scratch" || exit 1
 # Orca greets once it listens; its first start on a new machine takes a while.
 if ! wait_until 90 grep -q "SPEECH OUTPUT" "$orca_log"; then
   echo "FAIL: Orca did not start within 90 s"
