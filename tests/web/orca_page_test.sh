@@ -21,7 +21,7 @@ source "$here/../lib/orca_session.sh"
 orca_key_echo=drop
 # At the end, what Orca said, or where the test fails all of Orca's log.
 trap 'status=$?; if [ "$status" -eq 0 ]; then show_orca_speech; else show_orca_log; fi; stop_orca; stop_x_session
-  rm -rf "$scratch"' EXIT
+  stop_browser_helpers; rm -rf "$scratch"' EXIT
 source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
 
@@ -33,9 +33,23 @@ if ! wait_until 90 grep -q "SPEECH OUTPUT" "$orca_log"; then
 fi
 
 # Each browser with a profile of its own in the scratch folder, on its first
-# run, showing only the page.
-profile=$scratch/profile
-mkdir -p "$profile"
+# run, showing only the page. Its temporary folder is the test's too, so that
+# what it leaves there goes with the scratch folder (Chromium's
+# org.chromium.Chromium.* of a browser that was ended), and so does what it
+# starts that outlives it (xdg-screensaver's loop, which keeps the screen
+# saver off while a window shows a page): whatever has that folder in its
+# environment is ended with the test.
+profile=$scratch/profile browser_tmp=$scratch/tmp
+mkdir -p "$profile" "$browser_tmp"
+browser_helpers() { grep -laF -- "TMPDIR=$browser_tmp" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+no_browser_helpers() { [ -z "$(browser_helpers)" ]; }
+stop_browser_helpers() {
+  local pids
+  pids=$(browser_helpers)
+  [ -n "$pids" ] || return 0
+  kill $pids 2>/dev/null || true
+  wait_until 10 no_browser_helpers || kill -KILL $(browser_helpers) 2>/dev/null || true
+}
 case $browser in
   firefox)
     cat >"$profile/user.js" <<'EOF'
@@ -47,13 +61,13 @@ user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("app.update.enabled", false);
 user_pref("browser.newtabpage.enabled", false);
 EOF
-    GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --new-instance --profile "$profile" \
+    TMPDIR=$browser_tmp GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --new-instance --profile "$profile" \
       "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     frame='Mozilla Firefox' ;;
   chromium)
     # Chromium's sandbox needs a user other than root. (Its offer to
     # translate the Japanese page, which Orca speaks, is the browser's own.)
-    chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) --user-data-dir="$profile" \
+    TMPDIR=$browser_tmp chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) --user-data-dir="$profile" \
       --no-first-run --no-default-browser-check --disable-background-networking --disable-sync \
       --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     frame='Chromium' ;;
