@@ -45,16 +45,19 @@ x_geometry() {  # the window on weston's X display: WIDTHxHEIGHT+X+Y
     END {print w "x" h "+" x "+" y}'
 }
 # watch_x_geometry: the window is watched for 2 s, and for 2 s more after
-# each time it is seen at another geometry than its fixed one (10 s at most,
+# each time it is seen at another size than its fixed one (10 s at most,
 # for a window manager that is slow to act on a busy machine); prints the
-# geometry at the end, then the longest time in ms it was seen at another.
+# size at the end, then the longest time in ms it was seen at another. The
+# place is the window manager's: weston moves a window it maximises to the
+# top left, and the window keeps that place once it has its size back.
 watch_x_geometry() {
   local now geometry away=0 longest=0
   local start=$(($(date +%s%N) / 1000000))
   local end=$((start + 2000))
   while now=$(($(date +%s%N) / 1000000)); [ "$now" -lt "$end" ]; do
     geometry=$(x_geometry)
-    if [ "$geometry" != "$x_fixed" ]; then
+    geometry=${geometry%%+*}
+    if [ "$geometry" != "${x_fixed%%+*}" ]; then
       [ "$away" -gt 0 ] || away=$now
       [ $((now - away)) -le "$longest" ] || longest=$((now - away))
       end=$((now + 2000 < start + 10000 ? now + 2000 : start + 10000))
@@ -71,7 +74,7 @@ check_x_fixed() {
   local watched
   watched=$(watch_x_geometry)
   echo "  resized to another size, as the window was told: $(resized_to_another) times so far"
-  check "$1: the window at its fixed size" "$x_fixed" "${watched%% *}"
+  check "$1: the window at its fixed size" "${x_fixed%%+*}" "${watched%% *}"
   check "$1: any other size lasts less than 2 s" yes \
     "$([ "${watched##* }" -lt 2000 ] && echo yes || echo no)"
   echo "  seen at another size for ${watched##* } ms at most"
@@ -102,10 +105,13 @@ xdotool mousemove $((x_left + 200)) $((x_top + 140))
 # A double-click on weston's title first, from a fresh start, as a user
 # might; weston 10 does not always act on it, so whether it resized the
 # window is only told.
+told=$(resized_to_another)
 for round in 1 2; do
   xdotool mousemove $((x_left + 150)) $((x_top - 12)) click --repeat 2 --delay 80 1
   check_x_fixed "X11, a double-click on weston's title ($round)"
 done
+double_click_resized=$([ "$(resized_to_another)" -gt "$told" ] && echo yes || echo no)
+echo "  weston resized the window on a double-click on its title: $double_click_resized"
 screenshot x11-after-double-click >/dev/null
 for round in 1 2; do
   told=$(resized_to_another)
@@ -118,8 +124,14 @@ screenshot x11-after-maximise-key >/dev/null
 told=$(resized_to_another)
 xw wmctrl -i -r "$x_window" -b add,maximized_vert,maximized_horz
 check_x_fixed "X11, a maximise through EWMH"
-check "X11, a maximise through EWMH: weston resized the window" yes \
-  "$([ "$(resized_to_another)" -gt "$told" ] && echo yes || echo no)"
+# Where weston acted on a double-click, it may count the window as maximised
+# still, and then does nothing on this request: that is only told.
+ewmh_resized=$([ "$(resized_to_another)" -gt "$told" ] && echo yes || echo no)
+if [ "$double_click_resized" = no ]; then
+  check "X11, a maximise through EWMH: weston resized the window" yes "$ewmh_resized"
+else
+  echo "  weston resized the window on the EWMH maximise: $ewmh_resized"
+fi
 check "X11, after a maximise through EWMH: no maximised state" "" \
   "$(xw xprop -id "$x_window" _NET_WM_STATE | grep -o '_NET_WM_STATE_MAXIMIZED_[A-Z]*' || true)"
 check "X11: running after weston's maximise and double-click" running \
