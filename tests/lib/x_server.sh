@@ -3,26 +3,59 @@
 # script that starts it); sourced. Needs: xvfb, openbox, x11-utils, xdotool.
 source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
-# start_xvfb WIDTHxHEIGHT [LAUNCHER...]: starts Xvfb, through LAUNCHER (such
-# as setsid) when given, on a display number that the server picks itself;
-# sets xvfb_pid and exports DISPLAY. Xvfb holds none of the caller's output,
-# so that nothing waits on it.
+# start_xvfb WIDTHxHEIGHT STATE-DIR [LAUNCHER...]: starts Xvfb, through
+# LAUNCHER (such as setsid) when given, on a display number that the server
+# picks itself, with its output in STATE-DIR/xvfb-output; sets xvfb_pid and
+# xvfb_output, and exports DISPLAY once the display answers and is this
+# server's. Xvfb holds none of the caller's output, so that nothing waits on it.
 start_xvfb() {
-  local geometry=$1 fifo display
-  shift
-  fifo=$(mktemp -u)
+  local geometry=$1 state=$2 attempt
+  shift 2
+  mkdir -p "$state"
+  xvfb_output=$state/xvfb-output
+  for attempt in 1 2 3; do
+    start_xvfb_once "$geometry" "$state" "$@" && return 0
+    echo "Xvfb, start $attempt of 3, gave no display of its own:" >&2
+    show_xvfb >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait_for_exit "$xvfb_pid" 10 || kill -KILL "$xvfb_pid" 2>/dev/null || true
+  done
+  return 1
+}
+start_xvfb_once() {
+  local geometry=$1 state=$2 fifo=$2/xvfb-display display
+  shift 2
+  rm -f "$fifo"
   mkfifo "$fifo"
   "$@" Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp 3>"$fifo" \
-    </dev/null >/dev/null 2>&1 &
+    </dev/null >"$xvfb_output" 2>&1 &
   xvfb_pid=$!
-  if ! read -r -t 30 display <"$fifo"; then
-    rm -f "$fifo"
-    kill "$xvfb_pid" 2>/dev/null || true
-    echo "Xvfb did not start" >&2
-    return 1
-  fi
+  display=""
+  read -r -t 30 display <"$fifo" || true
   rm -f "$fifo"
+  [ -n "$display" ] || return 1
   export DISPLAY=":$display"
+  # A display number is unique across the machine's network namespace (its
+  # abstract socket), while /tmp and its lock files may be a chroot's own; a
+  # client reaches the abstract socket first. So the display is this server's
+  # only if this server holds that socket, and it answers.
+  wait_until 10 xvfb_serves_display "$display" && xprop -root -display "$DISPLAY" >/dev/null 2>&1
+}
+# xvfb_serves_display NUMBER: whether Xvfb (xvfb_pid) listens on the display's
+# abstract socket.
+xvfb_serves_display() {
+  local inode
+  for inode in $(awk -v path="@/tmp/.X11-unix/X$1" '$8 == path { print $7 }' /proc/net/unix); do
+    find "/proc/$xvfb_pid/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q . && return 0
+  done
+  return 1
+}
+# show_xvfb: whether Xvfb still runs, which display it was given, and what it
+# printed.
+show_xvfb() {
+  if process_ended "$xvfb_pid"; then echo "  Xvfb $xvfb_pid has ended"; else echo "  Xvfb $xvfb_pid runs"; fi
+  echo "  DISPLAY=${DISPLAY:-}; X sockets listening: $(awk '$8 ~ /X11-unix/ { printf "%s ", $8 }' /proc/net/unix)"
+  sed 's/^/  Xvfb: /' "$xvfb_output" 2>/dev/null || true
 }
 
 # start_openbox CACHE-DIR [LAUNCHER...]: starts openbox on DISPLAY, with its
@@ -45,6 +78,7 @@ start_openbox() {
       kill "$openbox_pid" 2>/dev/null || true
     fi
     sed 's/^/  openbox: /' "$cache/openbox-output" >&2
+    show_xvfb >&2
     return 1
   fi
 }

@@ -21,7 +21,7 @@ start_x_session() {
   # the script starts, keeps it quiet.
   [ -n "${x_session_runtime:-}" ] || x_session_runtime=$(mktemp -d)
   export XDG_RUNTIME_DIR=$x_session_runtime
-  start_xvfb "$1"
+  start_xvfb "$1" "$x_session_runtime"
   x_session_pids+=("$xvfb_pid")
   # No session bus, neither the desktop's of whoever runs the tests nor one
   # started on demand: a test that needs a bus runs in a private session of its

@@ -47,7 +47,7 @@ stop_session() {
     while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$pids_file"
     while read -r pid; do wait_for_exit "$pid" 5 || true; done <"$pids_file"
   fi
-  rm -f "$pids_file" "$state_dir/display"
+  rm -f "$pids_file" "$state_dir/display" "$state_dir/xvfb-output"
 }
 
 start_session() {
@@ -56,7 +56,7 @@ start_session() {
   # Detached, and with no hold on ctest's output pipes, so that they outlive
   # this fixture and ctest does not wait for them.
   source "$(dirname "$0")/../lib/x_server.sh"
-  start_xvfb 1280x1024 setsid
+  start_xvfb 1280x1024 "$state_dir" setsid
   echo "$xvfb_pid" >"$pids_file"
   # Its log goes into the state folder, not HOME.
   start_openbox "$state_dir/cache" setsid
