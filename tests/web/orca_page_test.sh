@@ -191,19 +191,13 @@ utterances_since "$browse" | sed 's/^/  /'
 check "browse mode: the title once" 1 "$(count "$browse" "$title")"
 check "browse mode: no bare role word" "" \
   "$(utterances_since "$browse" | grep -Ei -- "$bare_role" | tr '\n' ' ')"
-fields_with_labels=$(utterances_since "$browse" | tr '\n' ' ' |
-  grep -Eq "${labels[0]}.*${labels[1]}.*5730.*${labels[2]}" && echo yes || echo no)
-if [ "$browser" = firefox ] && [ "${orca_major:-0}" -ge 48 ]; then
-  # A known fault, open: Orca 48 with Firefox ESR 140 (Debian 13) reads each
-  # field in browse mode as "entry 5730." without its label, and reads no
-  # label on its own either. Tab and focus mode name every field.
-  if [ "$fields_with_labels" = yes ]; then
-    echo "note: browse mode names each field with Orca $orca_major and Firefox ESR now; the known fault is gone"
-  else
-    echo "known fault: with Orca $orca_major and Firefox ESR, browse mode reads the fields without their labels"
-  fi
-else
-  check "browse mode: each field with its label and value" yes "$fields_with_labels"
-fi
+# Each field on a line of its own, read as its caption, its role and its
+# value (not a bare "entry 5730."), and no caption read on its own.
+field_values=(x 5730 "$DECAY_FAILURE_TYPE_MISMATCH")
+for i in 0 1 2; do
+  check "browse mode: ${labels[i]} with its value" 1 \
+    "$(count "$browse" "^${labels[i]} [^ ]+$(spoken_value "${field_values[i]}")\$")"
+  check "browse mode: ${labels[i]} not on its own" 0 "$(count "$browse" "^${labels[i]}\\.?\$")"
+done
 
 end_checks

@@ -650,6 +650,10 @@ async function chromiumAlone(browser, tab, server) {
     for (const c of form1.controls.filter((x) => x.kind === 'TextBox')) {
       assert.ok(nodes.some((n) => n.role === 'textbox' && n.name === label(c.index)),
           `no text box named ${label(c.index)}`);
+      // A caption is its field's name only: as text of its own, a screen
+      // reader's browse mode stops on it and reads the field without it.
+      assert.ok(!nodes.some((n) => n.role !== 'textbox' && n.name === label(c.index)),
+          `${label(c.index)} is in the tree on its own`);
     }
     for (const c of form1.controls.filter((x) => x.kind === 'PushButton')) {
       assert.ok(nodes.some((n) => n.role === 'button' && n.name === c.text), c.text);

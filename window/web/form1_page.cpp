@@ -205,17 +205,29 @@ std::size_t PlaceOf(const Control& control) {
 
 // One control as HTML. A text box carries the field it is, a button its
 // place in the description (the module runs that control's command).
+//
+// A caption is the name of its field and nothing of its own to a screen
+// reader: the field is named by it (aria-labelledby), and the caption is
+// hidden from the accessibility tree, while a click on it still focuses the
+// field. Orca 48 with Firefox ESR 140 (Debian 13) puts its browse-mode caret
+// on a caption that is in the tree; it then leaves the caption out of the
+// line, as the label of the field beside it, and the field's name out of the
+// field, as the same text as where the caret is, and reads each field as a
+// bare "entry 5730.". With the caption out of the tree the caret lands on the
+// field, read with its name, as Orca 43 (Debian 12) reads it either way.
 std::string ControlHtml(const Control& control) {
   const std::string id = Escaped(control.id);
   switch (control.kind) {
     case ControlKind::TextBox:
       return "<input id=\"" + id + "\" type=\"text\" value=\"" + Escaped(control.text) +
-             "\" data-field=\"" + std::to_string(control.index) +
+             "\" aria-labelledby=\"" +
+             Escaped(Label1(static_cast<FieldIndex>(control.index)).id) + "\" data-field=\"" +
+             std::to_string(control.index) +
              "\" spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\">\n";
     case ControlKind::Label:
       return "<label id=\"" + id + "\" for=\"" +
-             Escaped(Text1(static_cast<FieldIndex>(control.index)).id) + "\">" +
-             Escaped(control.text) + "</label>\n";
+             Escaped(Text1(static_cast<FieldIndex>(control.index)).id) +
+             "\" aria-hidden=\"true\">" + Escaped(control.text) + "</label>\n";
     case ControlKind::PushButton:
       return "<button id=\"" + id + "\" type=\"button\" data-control=\"" +
              std::to_string(PlaceOf(control)) + "\">" + Escaped(control.text) + "</button>\n";
