@@ -78,6 +78,21 @@ def walk(field, start_key, move_key, goal, limit):
     return stops
 
 
+def select_walk(field, start_key, move_key, presses):
+    """The selection after each of presses presses of move_key from start_key,
+    each waiting for the caret to move."""
+    key(start_key)
+    start = 0 if start_key == "Home" else goal_end(field)
+    wait_for(lambda: caret(field) == start and selection(field) is None)
+    selected = []
+    for _ in range(presses):
+        before = caret(field)
+        key(move_key)
+        wait_for(lambda: caret(field) != before)
+        selected.append(selection(field))
+    return selected
+
+
 def goal_end(field):
     return Atspi.Text.get_character_count(field)
 
@@ -106,26 +121,12 @@ def main(texts):
             checker.check(f"{where}: Home, then Ctrl+Right", right,
                           walk(field, "Home", "ctrl+Right", size, limit))
             # With Shift: the selection from the start, or back from the end.
-            key("Home")
-            wait_for(lambda: caret(field) == 0)
-            selected = []
-            for stop in right:
-                before = caret(field)
-                key("ctrl+shift+Right")
-                wait_for(lambda: caret(field) != before)
-                selected.append(selection(field))
             checker.check(f"{where}: Home, then Ctrl+Shift+Right",
-                          [(0, stop) for stop in right], selected)
-            key("End")
-            wait_for(lambda: caret(field) == size and selection(field) is None)
-            selected = []
-            for stop in left:
-                before = caret(field)
-                key("ctrl+shift+Left")
-                wait_for(lambda: caret(field) != before)
-                selected.append(selection(field))
+                          [(0, stop) for stop in right],
+                          select_walk(field, "Home", "ctrl+shift+Right", len(right)))
             checker.check(f"{where}: End, then Ctrl+Shift+Left",
-                          [(stop, size) for stop in left], selected)
+                          [(stop, size) for stop in left],
+                          select_walk(field, "End", "ctrl+shift+Left", len(left)))
     return 1 if checker.failures else 0
 
 
