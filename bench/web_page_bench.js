@@ -14,6 +14,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
+const {recordFieldWrites} = require('../tests/web/field_writes');
 
 const [pagePath, stubPath, runsArgument] = process.argv.slice(2);
 const runs = Number(runsArgument || 15);
@@ -22,18 +23,9 @@ const kWaitMs = 30000;
 async function timeOnce(browser, file, pressAtPaint) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  // The moment the page first writes Text1(0) is window.fieldWrites[0].
+  await page.evaluateOnNewDocument(recordFieldWrites, 'Text1_0');
   await page.evaluateOnNewDocument((atPaint) => {
-    window.firstAnswer = null;
-    // The moment the page first writes Text1(0).
-    const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
-    Object.defineProperty(HTMLInputElement.prototype, 'value', {
-      configurable: true,
-      get() { return value.get.call(this); },
-      set(text) {
-        value.set.call(this, text);
-        if (this.id === 'Text1_0' && window.firstAnswer === null) window.firstAnswer = performance.now();
-      },
-    });
     const press = () => document.getElementById('Command2').click();
     if (atPaint) {
       new PerformanceObserver((entries, observer) => {
@@ -46,11 +38,11 @@ async function timeOnce(browser, file, pressAtPaint) {
     }
   }, pressAtPaint);
   await page.goto(`file://${path.resolve(file)}`, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.firstAnswer !== null &&
+  await page.waitForFunction(() => window.fieldWrites.length > 0 &&
       performance.getEntriesByName('first-contentful-paint').length > 0, {timeout: kWaitMs, polling: 10});
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName('first-contentful-paint')[0].startTime,
-    answer: window.firstAnswer,
+    answer: window.fieldWrites[0],
     text: document.getElementById('Text1_0').value,
   }));
   await context.close();

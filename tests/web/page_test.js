@@ -23,6 +23,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {launch} = require('./browsers');
+const {recordFieldWrites} = require('./field_writes');
 
 const [engine, pagePath, form1Path, screenshotDir] = process.argv.slice(2);
 const form1 = JSON.parse(fs.readFileSync(form1Path, 'utf8'));
@@ -394,26 +395,19 @@ async function withBrowser(options, body) {
 
 // Counts the page's writes to a field, and notes of each press whether the
 // page's script had run when it came.
-const countWrites = (tab) => tab.page.evaluateOnNewDocument(() => {
-  window.writes = 0;
-  window.hits = 0;
-  window.pressesBeforeScript = 0;
-  const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
-  Object.defineProperty(HTMLInputElement.prototype, 'value', {
-    configurable: true,
-    get() { return value.get.call(this); },
-    set(text) {
-      value.set.call(this, text);
-      if (this.id === 'Text1_0') window.writes += 1;
-    },
+const countWrites = async (tab) => {
+  await tab.page.evaluateOnNewDocument(recordFieldWrites, 'Text1_0');
+  await tab.page.evaluateOnNewDocument(() => {
+    window.hits = 0;
+    window.pressesBeforeScript = 0;
+    document.addEventListener('click', (event) => {
+      if (!event.target.closest || !event.target.closest('#Command2')) return;
+      window.hits += 1;
+      if (typeof loadDecayModule !== 'function') window.pressesBeforeScript += 1;
+    }, true);
   });
-  document.addEventListener('click', (event) => {
-    if (!event.target.closest || !event.target.closest('#Command2')) return;
-    window.hits += 1;
-    if (typeof loadDecayModule !== 'function') window.pressesBeforeScript += 1;
-  }, true);
-});
-const writes = (tab) => tab.evaluate(() => window.writes);
+};
+const writes = (tab) => tab.evaluate(() => window.fieldWrites.length);
 
 // The page's size, its face and module included.
 const kMostBytes = 130000;
@@ -780,7 +774,7 @@ async function settings(server) {
           .catch(() => false));
       const kPresses = 3;
       for (let i = 0; i < kPresses; ++i) await tab.click('#Command2');
-      assert.deepEqual(await tab.evaluate(() => [window.pressesBeforeScript, window.writes]), [kPresses, 0]);
+      assert.deepEqual(await tab.evaluate(() => [window.pressesBeforeScript, window.fieldWrites.length]), [kPresses, 0]);
       server.release();
       await loaded;
       await until('the held presses', async () => (await writes(tab)) >= kPresses);
