@@ -49,7 +49,6 @@ atspi wait-focus 0
 
 start_orca "$scratch" || exit 1
 
-quoted() { printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g'; }
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 from=0
@@ -57,7 +56,7 @@ xdotool windowfocus --sync "$window"
 wait_until 90 heard "$from" "$(title_regex) frame" ||
   check "Orca names the window when it gets the focus" yes no
 values=("$(atspi text 0)" "$(atspi text 1)" "$(atspi text 2)")
-wait_until 10 heard "$from" "$(quoted "${values[0]}")" || true
+wait_until 10 heard "$from" "$(regex_quoted "${values[0]}")" || true
 
 # Tab through the fields, round the loop and back to the first: each Tab is
 # heard in full once its value is spoken with the field, and Orca has had a
@@ -66,8 +65,8 @@ for index in 1 2 skip skip 0 1; do
   from=$(mark)
   xdotool key Tab
   [ "$index" = skip ] && { wait_until 10 heard "$from" 'button' || true; continue; }
-  label=${labels[$index]} value=$(quoted "${values[$index]}")
-  wait_until 10 heard "$from" "$(quoted "$label") .*(^| )${value}( selected)?\\.? *$" || true
+  label=${labels[$index]} value=$(regex_quoted "${values[$index]}")
+  wait_until 10 heard "$from" "$(regex_quoted "$label") .*(^| )${value}( selected)?\\.? *$" || true
   # What Orca says on a Tab arrives at once; a ping through the bus lets
   # any queued event be spoken before the count.
   atspi ping >/dev/null
@@ -75,7 +74,7 @@ for index in 1 2 skip skip 0 1; do
   echo "Tab to ${label}: Orca says: $(printf '%s' "$said" | tr '\n' '|')"
   # The field first, by its label (after the key's name, which Orca 48
   # echoes); its value once, whole; nothing of a selection given up.
-  first_label=$(grep -n -m 1 "^$(quoted "$label") " <<<"$said" | cut -d: -f1)
+  first_label=$(grep -n -m 1 "^$(regex_quoted "$label") " <<<"$said" | cut -d: -f1)
   first_value=$(grep -En -m 1 -- "(^| )${value}([ .]|$)" <<<"$said" | cut -d: -f1)
   check "Tab to ${label}: Orca names the field before its value" yes \
     "$([ -n "$first_label" ] && [ -n "$first_value" ] && [ "$first_label" -lt "$first_value" ] &&

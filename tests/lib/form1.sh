@@ -5,7 +5,9 @@
 # (DECAY_FAILURE_DIVISION_BY_ZERO, ...).
 source "${DECAY_FORM1:?should name form1.sh in the build folder}"
 
-# The title as an extended regular expression, and as xdotool's search
-# pattern, which matches it whole.
-title_regex() { sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$DECAY_TITLE"; }
+# regex_quoted TEXT: an extended regular expression that matches TEXT as it
+# stands. The title as one, and as xdotool's search pattern, which matches it
+# whole.
+regex_quoted() { printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g'; }
+title_regex() { regex_quoted "$DECAY_TITLE"; }
 title_pattern() { printf '^%s$' "$(title_regex)"; }

@@ -63,14 +63,14 @@ user_pref("browser.newtabpage.enabled", false);
 EOF
     TMPDIR=$browser_tmp GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --new-instance --profile "$profile" \
       "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
-    frame='Mozilla Firefox' ;;
+    ;;
   chromium)
     # Chromium's sandbox needs a user other than root. (Its offer to
     # translate the Japanese page, which Orca speaks, is the browser's own.)
     TMPDIR=$browser_tmp chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) --user-data-dir="$profile" \
       --no-first-run --no-default-browser-check --disable-background-networking --disable-sync \
       --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
-    frame='Chromium' ;;
+    ;;
   *)
     echo "usage: orca_page_test.sh firefox|chromium PAGE" >&2
     exit 2 ;;
@@ -80,7 +80,7 @@ x_session_pids=($! "${x_session_pids[@]}")
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 title=$(title_regex)
 spoken_value() {  # the regex of VALUE spoken whole, as Orca ends it
-  printf '(^| )%s\\.?( selected\\.?)?( |$)' "$(printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g')"
+  printf '(^| )%s\\.?( selected\\.?)?( |$)' "$(regex_quoted "$1")"
 }
 count() {  # count MARK REGEX: how many of Orca's utterances since MARK match
   utterances_since "$1" | grep -Ec -- "$2" || true

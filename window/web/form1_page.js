@@ -16,8 +16,10 @@
   // has loaded and a frame has been drawn since. A screen reader is told of
   // the end of loading with that frame; told of the focus first, it takes
   // the field for where the user is typing and says nothing of the end of
-  // loading, so that the page sounds as if it were still loading. Where the
-  // user has moved the focus to a control already, it stays.
+  // loading, so that the page sounds as if it were still loading. (On a busy
+  // machine Chromium may still send the end of loading together with the
+  // focus: a fault not yet mended.) Where the user has moved the focus to a
+  // control already, it stays.
   const start = document.getElementById(client.dataset.startFocus);
   function focusAtStart() {
     if (client.contains(document.activeElement)) return;
