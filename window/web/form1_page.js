@@ -13,13 +13,18 @@
   const announcement = document.getElementById('announcement');
 
   // The focus starts in the top field with its text selected, once the page
-  // has loaded and a frame has been drawn since. A screen reader is told of
-  // the end of loading with that frame; told of the focus first, it takes
-  // the field for where the user is typing and says nothing of the end of
-  // loading, so that the page sounds as if it were still loading. (On a busy
-  // machine Chromium may still send the end of loading together with the
-  // focus: a fault not yet mended.) Where the user has moved the focus to a
-  // control already, it stays.
+  // has loaded, a frame has been drawn since, and 25 ms more. A screen
+  // reader must hear of the end of loading before the focus: told of the
+  // focus first, it takes the field for where the user is typing and says
+  // nothing of the end of loading, so that the page sounds as if it were
+  // still loading. On a busy machine Chromium (Debian 12's, with Orca 43)
+  // may hold the end of loading back and send it in one batch with a focus
+  // set soon after the frame, the focus first: on one core shared with
+  // eight busy loops, in 11 of 110 loads. With the 25 ms, in none of 50; and
+  // the screen reader, which begins reading the page from its top if the
+  // end of loading comes well before the focus, mostly has not yet. Where
+  // the user has moved the focus to a control already, it stays.
+  const kStartFocusWaitMs = 25;
   const start = document.getElementById(client.dataset.startFocus);
   function focusAtStart() {
     if (client.contains(document.activeElement)) return;
@@ -29,7 +34,7 @@
   // A page loaded out of sight (a tab in the background) draws no frame,
   // and no screen reader hears it: its focus is set at load.
   const afterLoad = () => (document.hidden ? focusAtStart()
-      : requestAnimationFrame(() => setTimeout(focusAtStart, 0)));
+      : requestAnimationFrame(() => setTimeout(focusAtStart, kStartFocusWaitMs)));
   if (document.readyState === 'complete') {
     afterLoad();
   } else {
