@@ -140,7 +140,9 @@ $(WEB_NODE_DIR)/node_modules/.package-lock.json: tests/web/package.json tests/we
 	  --no-audit --no-fund --no-update-notifier
 
 # The page's first paint and first answer beside a page with a stand-in for
-# its module, and its size.
+# its module, and its size; and in Chromium, how often a screen reader hears
+# of the end of loading before the start focus, on an idle core and on one
+# shared with eight busy loops.
 bench-web:
 	scripts/install-deps.sh web-test
 	$(WEB_CONFIGURE) -DDECAY_BUILD_BENCH=ON
@@ -148,6 +150,8 @@ bench-web:
 	$(MAKE) $(WEB_NODE_DIR)/node_modules/.package-lock.json
 	NODE_PATH=$(WEB_NODE_DIR)/node_modules node bench/web_page_bench.js $(WEB_DIR)/decay-calc.html \
 	  $(WEB_DIR)/bench/decay-calc-stub.html
+	bench/web_load_order.sh $(WEB_DIR)/decay-calc.html 20
+	bench/web_load_order.sh $(WEB_DIR)/decay-calc.html 40 8
 
 # calc/'s tests and the digits under node, the page in Chromium, Firefox ESR and WebKitGTK.
 test-web:

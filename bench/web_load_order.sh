@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Whether Chromium tells a screen reader of the page's end of loading before
+# its start focus (web_load_order.py), on a private X server and accessibility
+# bus, as the page is reloaded; optionally on one core shared with busy loops,
+# where the two may come together.
+# Usage: web_load_order.sh PAGE [LOADS [BUSY-LOOPS]]
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../tests/lib/accessibility_bus.sh"
+busy=${3:-0}
+if [ "$busy" -gt 0 ] && [ -z "${DECAY_PRIVATE_DBUS:-}" ]; then
+  # All of it on the last core this script may use, the session's buses too.
+  taskset -cp "$(taskset -cp $$ | sed 's/.*: //; s/.*[,-]//')" $$ >/dev/null
+fi
+in_private_dbus_session "$0" "$@"
+page=$(realpath "$1")
+loads=${2:-40}
+source "$here/../tests/lib/x_session.sh"
+scratch=$(mktemp -d)
+busy_pids=()
+trap 'kill "${busy_pids[@]}" 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
+if [ "$busy" -gt 0 ]; then
+  for _ in $(seq "$busy"); do sh -c 'while :; do :; done' & busy_pids+=($!); done
+  echo "on core $(taskset -cp $$ | sed 's/.*: //'), shared with $busy busy loops:"
+fi
+start_x_session 1024x768
+start_accessibility_bus
+# Chromium joins the bus where the bus says that assistive technology is on.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
+  >/dev/null
+TMPDIR=$scratch chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) \
+  --user-data-dir="$scratch/profile" --no-first-run --no-default-browser-check \
+  --disable-background-networking --disable-sync --force-renderer-accessibility \
+  "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
+x_session_pids=($! "${x_session_pids[@]}")
+/usr/bin/python3 "$here/web_load_order.py" "$loads"
