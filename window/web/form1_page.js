@@ -20,10 +20,12 @@
   // still loading. On a busy machine Chromium (Debian 12's, with Orca 43)
   // may hold the end of loading back and send it in one batch with a focus
   // set soon after the frame, the focus first: on one core shared with
-  // eight busy loops, in 11 of 110 loads. With the 25 ms, in none of 50; and
-  // the screen reader, which begins reading the page from its top if the
-  // end of loading comes well before the focus, mostly has not yet. Where
-  // the user has moved the focus to a control already, it stays.
+  // eight busy loops, in 20 of 230 loads without the 25 ms, in 1 of 170 with
+  // them (bench/web_load_order.sh). A longer wait is no cure: where the end
+  // of loading comes well before the focus, the screen reader begins reading
+  // the page from its top, and the focus cuts it short (50 ms: in 7 of 10
+  // loads on an idle machine). Where the user has moved the focus to a
+  // control already, it stays.
   const kStartFocusWaitMs = 25;
   const start = document.getElementById(client.dataset.startFocus);
   function focusAtStart() {
