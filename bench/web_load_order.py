@@ -20,7 +20,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 EVENTS = ("object:state-changed:busy", "object:state-changed:focused")
 # Events within this span of each other came in one batch.
-kSameBatchMs = 2.0
+SAME_BATCH_MS = 2.0
 
 
 def main():
@@ -65,7 +65,7 @@ def main():
             lost += 1
             continue
         gap_ms = (first("focus") - first("loaded")) * 1000
-        if gap_ms > kSameBatchMs:
+        if gap_ms > SAME_BATCH_MS:
             ahead.append(gap_ms)
         else:
             together += 1
