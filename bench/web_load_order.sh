@@ -16,6 +16,7 @@ in_private_dbus_session "$0" "$@"
 page=$(realpath "$1")
 loads=${2:-40}
 source "$here/../tests/lib/x_session.sh"
+source "$here/../tests/lib/chromium.sh"
 scratch=$(mktemp -d)
 busy_pids=()
 trap 'kill "${busy_pids[@]}" 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
@@ -29,9 +30,6 @@ start_accessibility_bus
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
   >/dev/null
-TMPDIR=$scratch chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) \
-  --user-data-dir="$scratch/profile" --no-first-run --no-default-browser-check \
-  --disable-background-networking --disable-sync --force-renderer-accessibility \
-  "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
+TMPDIR=$scratch chromium_on_bus "$scratch/profile" "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
 x_session_pids=($! "${x_session_pids[@]}")
 /usr/bin/python3 "$here/web_load_order.py" "$loads"

@@ -24,6 +24,7 @@ trap 'status=$?; if [ "$status" -eq 0 ]; then show_orca_speech; else show_orca_l
   stop_browser_helpers; rm -rf "$scratch"' EXIT
 source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
+source "$here/../lib/chromium.sh"
 
 start_orca "$scratch" || exit 1
 # Orca greets once it listens; its first start on a new machine takes a while.
@@ -65,11 +66,9 @@ EOF
       "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     ;;
   chromium)
-    # Chromium's sandbox needs a user other than root. (Its offer to
-    # translate the Japanese page, which Orca speaks, is the browser's own.)
-    TMPDIR=$browser_tmp chromium $([ "$(id -u)" -ne 0 ] || echo --no-sandbox) --user-data-dir="$profile" \
-      --no-first-run --no-default-browser-check --disable-background-networking --disable-sync \
-      --force-renderer-accessibility "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
+    # Its offer to translate the Japanese page, which Orca speaks, is the
+    # browser's own.
+    TMPDIR=$browser_tmp chromium_on_bus "$profile" "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
     ;;
   *)
     echo "usage: orca_page_test.sh firefox|chromium PAGE" >&2
