@@ -16,16 +16,15 @@ program=$(realpath "$1")
 source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
-scratch=$(mktemp -d)
+scratch=$(session_scratch)
 source "$here/../lib/orca_session.sh"
-trap 'status=$?; [ "$status" -eq 0 ] || show_orca_log; stop_orca; stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
-x_session_pids=($! "${x_session_pids[@]}")
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$scratch/program.log" &
+watch "the program" $! "$scratch/program.log"
 atspi wait
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 # With no window manager, focus events start once the window has the focus:
@@ -36,7 +35,11 @@ atspi wait-focus 0 || true
 
 atspi check || failures=$((failures + 1))
 
-start_orca "$scratch" || exit 1
+orca_ready=yes
+start_orca "$scratch" || orca_ready=no
+orca_log_on_failure() { [ "$session_status" -eq 0 ] || show_orca_log; }
+on_exit orca_log_on_failure
+[ "$orca_ready" = yes ] || exit 1
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 braille_line() { sed -n "s/.*BRAILLE LINE:  '\(.*\)'.*/\1/p" "$orca_log" | tail -n 1; }

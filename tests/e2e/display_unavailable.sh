@@ -5,9 +5,11 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$0")
+source "$here/../lib/session.sh"
 source "$here/../lib/bare_start.sh"
 scratch=$(mktemp -d)
-trap 'end_bare_leftovers; rm -rf "$scratch"' EXIT
+on_exit rm -rf "$scratch"
+on_exit end_bare_leftovers
 
 source "$here/../lib/checks.sh"
 

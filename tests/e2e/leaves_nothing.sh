@@ -10,14 +10,11 @@ here=$(dirname "$0")
 source "$here/../lib/x_session.sh"
 source "$here/../lib/bare_start.sh"
 scratch=$(mktemp -d)
+on_exit rm -rf "$scratch"
+on_exit end_bare_leftovers
 bus_pid=""
-stop_all() {
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null
-  end_bare_leftovers
-  stop_x_session
-  rm -rf "$scratch"
-}
-trap stop_all EXIT
+stop_bus() { [ -z "$bus_pid" ] || { kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null; }; }
+on_exit stop_bus
 start_x_session 1024x768
 
 source "$here/../lib/checks.sh"
@@ -85,7 +82,8 @@ done
 # Its X server gone, as when an ssh -X connection drops: Qt ends the program.
 main_display=$DISPLAY
 start_x_session 640x480 --no-window-manager
-doomed_server=${x_session_pids[-1]}
+doomed_server=$xvfb_pid
+unwatch "$doomed_server"
 start_bare x-server-gone DISPLAY="$DISPLAY"
 wait_for_window >/dev/null
 kill "$doomed_server"

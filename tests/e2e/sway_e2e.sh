@@ -7,13 +7,13 @@
 set -euo pipefail
 here=$(dirname "$0")
 program=$(realpath "$1")
+source "$here/../lib/session.sh"
 source "$here/../lib/checks.sh"
 
 # sway refuses to run as root: as root, it and the program (which must reach
 # sway's Xwayland as the same user) run as nobody.
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-pids=()
 if [ ${#as_user[@]} -eq 0 ]; then
   runtime=$(mktemp -d)
 else
@@ -21,13 +21,7 @@ else
   # be private to the caller.
   runtime=$(mktemp -d /tmp/decay-sway.XXXXXX)
 fi
-stop() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$runtime"
-}
-trap stop EXIT
+on_exit rm -rf "$runtime"
 [ ${#as_user[@]} -eq 0 ] || chown nobody:nogroup "$runtime"
 chmod 700 "$runtime"
 cat >"$runtime/config" <<'CONFIG'
@@ -41,7 +35,7 @@ session=(env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LANG=C.U
          DBUS_SESSION_BUS_ADDRESS=disabled:)
 "${session[@]}" WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
   WLR_RENDERER=pixman "${as_user[@]}" sway --config "$runtime/config" >"$runtime/sway.log" 2>&1 &
-pids+=($!)
+watch sway $! "$runtime/sway.log"
 
 swaymsg_() { "${session[@]}" SWAYSOCK="$socket" "${as_user[@]}" swaymsg "$@"; }
 ready() {
@@ -92,10 +86,11 @@ for row in "${rows[@]}"; do
   name=${fields[0]}
   "${session[@]}" "${fields[@]:2}" "${as_user[@]}" "$program" 2>"$runtime/$name.log" &
   app=$!
-  pids+=("$app")
+  watch "the program ($name)" "$app" "$runtime/$name.log"
   eventually shown "$app" || true
   check "$name: floats at 408 x 153" "floating_con ${fields[1]} 408x153" "$(window_of "$app")"
   check "$name: says nothing" "" "$(cat "$runtime/$name.log")"
+  unwatch "$app"
   kill "$app" && wait "$app" || true
 done
 

@@ -19,7 +19,7 @@ program=$(realpath "$1")
 source "$here/../lib/x_session.sh"
 start_x_session 1024x768 --no-window-manager
 start_accessibility_bus
-scratch=$(mktemp -d)
+scratch=$(session_scratch)
 keep_speech() {
   [ -n "${DECAY_SPEECH:-}" ] && [ -f "$scratch/orca.log" ] || return 0
   sed -n "s/.*SPEECH OUTPUT: \(.*\)/\1/p" "$scratch/orca.log" >"$DECAY_SPEECH"
@@ -29,15 +29,13 @@ show_program_stderr() {
   sed 's/^/  /' "$scratch/stderr"
 }
 source "$here/../lib/orca_session.sh"
-trap 'status=$?; [ "$status" -eq 0 ] || { show_orca_log; show_program_stderr; }; keep_speech; stop_orca
-  stop_x_session; rm -rf "$scratch"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$scratch/stderr" &
-x_session_pids=($! "${x_session_pids[@]}")
+watch "the program" $! "$scratch/stderr"
 atspi wait
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowfocus --sync "$window"
@@ -47,8 +45,16 @@ xdotool windowfocus --sync "$window"
 xdotool key shift+Tab
 atspi wait-focus 0
 
-start_orca "$scratch" || exit 1
-
+orca_ready=yes
+start_orca "$scratch" || orca_ready=no
+# At the end, where the test fails, Orca's log and the program's stderr; and
+# what Orca said where DECAY_SPEECH asks.
+speech_and_logs() {
+  [ "$session_status" -eq 0 ] || { show_orca_log; show_program_stderr; }
+  keep_speech
+}
+on_exit speech_and_logs
+[ "$orca_ready" = yes ] || exit 1
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 from=0

@@ -81,7 +81,7 @@ check_x_fixed() {
 }
 DISPLAY=$weston_x_display "$program" 2>"$weston_scratch/x11.log" &
 app=$!
-x_session_pids=("$app" "${x_session_pids[@]}")
+watch "the program on X11" "$app" "$weston_scratch/x11.log"
 # The first start on a fresh machine builds the font cache, which takes a while.
 x_window=$(xw timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)" 2>/dev/null ||
   true)
@@ -91,7 +91,7 @@ atspi wait
 # The window manager's resizes, as the window is told of them: the sign that
 # each action below reached it.
 xw xev -id "$x_window" -event structure >"$weston_scratch/x11-events.log" 2>&1 &
-x_session_pids=($! "${x_session_pids[@]}")
+track xev $!
 resizes_told() { grep -c 'ConfigureNotify' "$weston_scratch/x11-events.log" || true; }
 resized_to_another() { grep -A2 'ConfigureNotify' "$weston_scratch/x11-events.log" |
   grep -o 'width [0-9]*, height [0-9]*' | grep -vc 'width 408, height 153' || true; }
@@ -140,6 +140,7 @@ check "X11: the fields keep their texts" "100|5730|5730" "$(fields)"
 check "X11: the program says nothing on stderr" "" "$(cat "$weston_scratch/x11.log")"
 # Closing is checked on the native path below, which begins once weston shows
 # no window.
+unwatch "$app"
 kill "$app" && wait "$app" 2>/dev/null || true
 no_window_shown() { [ -z "$(window_frame)" ]; }
 check "X11: the window is gone" yes "$(yes_if wait_until 60 no_window_shown)"
@@ -151,7 +152,7 @@ start_program() {  # on Wayland only, with the client's protocol traffic logged
   xdotool mousemove 1000 700
   env -u DISPLAY WAYLAND_DEBUG=1 "$program" 2>"$client_log" &
   app=$!
-  x_session_pids=("$app" "${x_session_pids[@]}")
+  watch "the program on Wayland" "$app" "$client_log"
   atspi wait
   eventually window_shown
 }
@@ -339,6 +340,7 @@ measure_window
 check "the program says nothing on stderr" "" "$(grep -v '^\[' "$client_log" || true)"
 
 # The title bar's close button ends the program at once, with status 0.
+unwatch "$app"
 click "$close_x" "$title_y"
 check_ended "closed" "$app"
 

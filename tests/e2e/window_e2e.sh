@@ -32,13 +32,14 @@ check "says a display is needed with empty display variables" yes \
   "$(yes_if grep -q 'a display is needed' <<<"$no_display")"
 
 # Screenshots go to a folder of our own, gone when the script ends.
-shots=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$shots"' EXIT
+shots=$(session_scratch)/shots
+mkdir -p "$shots"
 
 # In the bare "C" locale, whose character set is not UTF-8, the program opens
 # its window without a word on stderr.
 env -u LANG LC_ALL=C "$program" 2>"$shots/c-locale.log" &
 quiet=$!
+track "the program in the C locale" "$quiet" "$shots/c-locale.log"
 window_named() { timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)" >/dev/null 2>&1; }
 check "opens its window in the C locale" yes "$(yes_if window_named)"
 kill "$quiet" 2>/dev/null && wait "$quiet" || true
@@ -104,12 +105,17 @@ menu_shown() {
 }
 
 # open_window PID: sets window to the program's window once it is on the
-# screen and holds the keyboard focus; the program is stopped with the session.
+# screen and holds the keyboard focus; the program is watched until it is
+# closed (close_window), and stopped with the session.
 open_window() {
-  x_session_pids=("$1" "${x_session_pids[@]}")
+  watch "the program" "$1"
   window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
   xdotool windowactivate --sync "$window" 2>/dev/null
   wait_until 10 window_has_focus "$window" || true
+}
+close_window() {  # close_window PID: closes the window, which is to end PID
+  unwatch "$1"
+  wmctrl -i -c "$window"
 }
 
 # Without options: where the window opens, and what it shows.
@@ -124,7 +130,7 @@ check "Qt's Japanese translation is loaded" yes \
   "$(yes_if grep -q '/qtbase_ja\.qm$' "/proc/$plain/maps")"
 client_shot "$window" "$shots/plain.png"
 check "a picture of the window" "$size" "$(identify -format %wx%h "$shots/plain.png")"
-wmctrl -i -c "$window"
+close_window "$plain"
 check_ended "without options, closed" "$plain"
 
 # What is typed first replaces the top field's text: it starts selected.
@@ -133,11 +139,11 @@ typed=$!
 open_window "$typed"
 xdotool type --delay 5 25
 check "typing at start replaces the amount" 25 "$(copy_focused)"
-wmctrl -i -c "$window"
+close_window "$typed"
 check_ended "typed into, closed" "$typed"
 
 # Qt's own options must not act on the program.
-stderr_log=$(mktemp)
+stderr_log=$shots/options.log
 "$program" -style NoSuchStyle -stylesheet /nonexistent/style.qss -reverse 2>"$stderr_log" &
 app=$!
 open_window "$app"
@@ -199,10 +205,9 @@ check "size after asking to maximise" "$size" \
   "$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
 
 check "nothing said about Qt's options" "" "$(grep -i 'style' "$stderr_log" || true)"
-rm -f "$stderr_log"
 
 # Closing the window ends the program at once.
-wmctrl -i -c "$window"
+close_window "$app"
 check_ended "closed" "$app"
 
 end_checks

@@ -33,12 +33,13 @@ walk() {
   failures=$((failures + $(printf '%s\n' "$output" | grep -c '^FAIL' || true)))
   [ "$status" -eq 0 ] || [ "$(printf '%s\n' "$output" | grep -c '^FAIL' || true)" -gt 0 ] ||
     check "$1: the walk ran" 0 "$status"
+  unwatch "$app"
   kill "$app" && wait "$app" || true
 }
 
 QT_QPA_PLATFORM=xcb "$program" &
 app=$!
-x_session_pids=("$app" "${x_session_pids[@]}")
+watch "the program on X11" "$app"
 atspi wait
 # With no window manager, the keyboard goes to the window that has the focus.
 xdotool windowfocus --sync "$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")"
@@ -49,7 +50,7 @@ walk X11
 start_weston_session
 env -u DISPLAY QT_QPA_PLATFORM=wayland "$program" &
 app=$!
-x_session_pids=("$app" "${x_session_pids[@]}")
+watch "the program on Wayland" "$app"
 atspi wait
 walk Wayland
 

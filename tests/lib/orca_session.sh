@@ -1,10 +1,10 @@
 # The screen reader Orca on the accessibility bus of accessibility_bus.sh, for
-# scripts that listen to what it says; sourced after x_session.sh, whose stop
-# ends it. Orca talks to no speech server: what it would say goes to its
-# debug log, which it writes line by line only to a terminal, so script(1)
-# gives it one. Needs: orca, bsdutils (script), and atspi() of
-# accessibility_bus.sh.
-source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+# scripts that listen to what it says; sourced. Orca talks to no speech
+# server: what it would say goes to its debug log, which it writes line by
+# line only to a terminal, so script(1) gives it one. Orca is watched
+# (session.sh) and stopped when the script ends. Needs: orca, bsdutils
+# (script), and atspi() of accessibility_bus.sh.
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 # start_orca DIR: starts Orca with its settings and log in DIR and returns
 # once it has asked the accessibility bus's registry for the events it
@@ -16,15 +16,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 start_orca() {
   orca_log=$1/orca.log
   wait_until 15 no_other_orca || true
-  script -q -f -c "SPEECHD_ADDRESS=unix_socket:$1/no-speech-server exec orca \
+  # -e: script ends with Orca's own exit status.
+  script -q -e -f -c "SPEECHD_ADDRESS=unix_socket:$1/no-speech-server exec orca \
     -u $1/orca --debug-file=/dev/stdout" "$orca_log" >/dev/null 2>&1 </dev/null &
   orca_terminal=$!
-  x_session_pids=("$orca_terminal" "${x_session_pids[@]}")
   wait_until 60 orca_started || true
-  # Orca itself is stopped first, so that script(1) sees it end.
-  [ -z "$orca" ] || x_session_pids=("$orca" "${x_session_pids[@]}")
   wait_until 120 orca_ready_or_gone || true
-  [ -n "$orca" ] && atspi listens "$orca" && return 0
+  if [ -n "$orca" ] && atspi listens "$orca"; then
+    watch Orca "$orca_terminal" "$orca_log"
+    # Orca itself is stopped first, so that script(1) sees it end.
+    on_exit stop_orca
+    return 0
+  fi
+  track "Orca's terminal" "$orca_terminal"
+  on_exit stop_orca
   if grep -q 'Another screen reader process is already running' "$orca_log" 2>/dev/null; then
     local others
     others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ' || true)

@@ -13,8 +13,8 @@ weston_output=800x600
 start_weston_session() {
   weston_xwayland=()
   [ "${1:-}" = --xwayland ] && weston_xwayland=(--xwayland)
-  weston_scratch=$(mktemp -d)
-  trap 'stop_x_session; rm -rf "$weston_scratch"' EXIT
+  weston_scratch=$(session_scratch)/weston
+  mkdir -p "$weston_scratch"
   cat >"$weston_scratch/weston.ini" <<'INI'
 [core]
 idle-time=0
@@ -27,7 +27,7 @@ INI
   weston --backend=x11-backend.so --use-pixman --width="${weston_output%x*}" \
     --height="${weston_output#*x}" --socket="$weston_socket" --config="$weston_scratch/weston.ini" \
     --idle-time=0 --debug "${weston_xwayland[@]}" >"$weston_scratch/weston.log" 2>&1 &
-  x_session_pids=($! "${x_session_pids[@]}")
+  watch weston $! "$weston_scratch/weston.log"
   if wait_until 30 weston_ready; then
     export WAYLAND_DISPLAY=$weston_socket
     # xdotool's keys go to weston's window, and from there to its focus.

@@ -20,9 +20,9 @@ mode=$1
 dir=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 source_dir=$(realpath "$here/../..")
+source "$here/../lib/session.sh"
 work=$(mktemp -d)
-cleanup() { rm -rf "$work"; }
-trap cleanup EXIT
+on_exit rm -rf "$work"
 arch=$(dpkg --print-architecture)
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 # The window's title, as the build exported it (form1.sh in the build folder;
@@ -159,13 +159,13 @@ start_program_in_x() {
   # search by name does not match.
   LC_ALL=C.UTF-8 "$2" &
   program_pid=$!
-  x_session_pids=("$program_pid" "${x_session_pids[@]}")
-  trap 'stop_x_session; cleanup' EXIT
+  watch "$1" "$program_pid"
   local window
   window=$(timeout 20 xdotool search --sync --limit 1 --name "${title%%「*}" || true)
   check "$1 maps its window" yes "$([ -n "$window" ] && echo yes || echo no)"
   check "$1: title" "$title" "$([ -n "$window" ] && xdotool getwindowname "$window")"
-  stop_x_session
+  unwatch "$program_pid"
+  stop_process "$program_pid"
 }
 
 case "$mode" in

@@ -4,7 +4,6 @@
 # and stops both after it. Usage: in_x_session.sh COMMAND...
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/x_session.sh"
-trap stop_x_session EXIT
 start_x_session 1280x1024
 status=0
 "$@" || status=$?

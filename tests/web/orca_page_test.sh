@@ -15,18 +15,20 @@ page=$(realpath "$2")
 source "$here/../lib/x_session.sh"
 start_x_session 1024x768
 start_accessibility_bus
-scratch=$(mktemp -d)
+scratch=$(session_scratch)
 source "$here/../lib/orca_session.sh"
 # Key names that Orca echoes are no part of what the page makes it say.
 orca_key_echo=drop
-# At the end, what Orca said, or where the test fails all of Orca's log.
-trap 'status=$?; if [ "$status" -eq 0 ]; then show_orca_speech; else show_orca_log; fi; stop_orca; stop_x_session
-  stop_browser_helpers; rm -rf "$scratch"' EXIT
 source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
 source "$here/../lib/chromium.sh"
 
-start_orca "$scratch" || exit 1
+orca_ready=yes
+start_orca "$scratch" || orca_ready=no
+# At the end, what Orca said, or where the test fails all of Orca's log.
+orca_said_or_log() { if [ "$session_status" -eq 0 ]; then show_orca_speech; else show_orca_log; fi; }
+on_exit orca_said_or_log
+[ "$orca_ready" = yes ] || exit 1
 # Orca greets once it listens; its first start on a new machine takes a while.
 if ! wait_until 90 grep -q "SPEECH OUTPUT" "$orca_log"; then
   echo "FAIL: Orca did not start within 90 s"
@@ -51,6 +53,7 @@ stop_browser_helpers() {
   kill $pids 2>/dev/null || true
   wait_until 10 no_browser_helpers || kill -KILL $(browser_helpers) 2>/dev/null || true
 }
+on_exit stop_browser_helpers
 case $browser in
   firefox)
     cat >"$profile/user.js" <<'EOF'
@@ -74,7 +77,7 @@ EOF
     echo "usage: orca_page_test.sh firefox|chromium PAGE" >&2
     exit 2 ;;
 esac
-x_session_pids=($! "${x_session_pids[@]}")
+watch "the browser ($browser)" $! "$scratch/browser.log"
 
 labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 title=$(title_regex)

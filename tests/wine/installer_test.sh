@@ -20,8 +20,9 @@ zip=$4
 program=$5
 source_dir=$6
 publisher=$7
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/wine_watch.sh"
+watch_wine_session "$state_dir" 96
+work=$(session_scratch)
 DISPLAY=$(cat "$state_dir/display")
 export DISPLAY
 
@@ -178,7 +179,8 @@ end_program() {
   [ -z "$program_window" ] || wmctrl -i -c "$program_window" 2>/dev/null || true
   wait_for_exit "$running" 10 || kill "$running" 2>/dev/null || true
 }
-trap 'end_program; remove_any_install; rm -rf "$work"' EXIT
+on_exit remove_any_install
+on_exit end_program
 
 # --- A silent install, as an administrator deploys it.
 start=$(now)
@@ -229,6 +231,7 @@ check "installed LICENSE.txt is the licence with CRLF line ends" yes \
 running_exit_code=32
 "$wine_run" 'C:\Program Files\decay-calc\decay-calc.exe' >/dev/null 2>&1 &
 running=$!
+watch "the installed program" "$running"
 program_window=$(wait_for_window "^${title_pattern}\$")
 check "the installed program runs" yes "$(yes_if [ -n "$program_window" ])"
 installed_state=$(install_state)
@@ -292,6 +295,7 @@ check "the uninstaller's question names the running program" yes \
   "$(yes_if grep -aqF "MSGBOX_OnInit L\"$program_named" "$message_log")"
 still_as_it_was "the uninstaller asking while the program runs"
 # The user closes the program and retries: the uninstall goes through.
+unwatch "$running"
 wmctrl -i -c "$program_window" || true
 wait_for_exit "$running" 20 || true
 press "$question" Return  # 再試行, the default button

@@ -22,6 +22,8 @@ export DISPLAY
 # encoding: without UTF-8 (a bare machine has no LANG) nothing matches.
 export LC_ALL=C.UTF-8
 
+source "$here/wine_watch.sh"
+watch_wine_session "$state_dir" "$dpi"
 source "$here/../lib/checks.sh"
 source "$here/../lib/clipboard.sh"
 # The window's description and the failure texts, as the build exported
@@ -60,7 +62,7 @@ net_wm_state() { xprop -id "$window" _NET_WM_STATE; }
 
 # What a screen reader is told: Wine 10's UiaRaiseNotificationEvent is a stub
 # that logs each notification's text on its "fixme" channel; Wine 8 has none.
-wine_log=$(mktemp)
+wine_log=$(session_scratch)/wine.log
 wine_dlls=$(dirname "$(find /usr/lib -path '*/x86_64-windows/uiautomationcore.dll' | head -1)")
 # A text as Wine logs it: \XXXX for each character beyond ASCII.
 wine_text() {
@@ -69,8 +71,7 @@ wine_text() {
 
 DECAY_WINEDEBUG=-all,fixme+uiautomation "$wine_run" "$program" 2>"$wine_log" &
 app=$!
-stop_app() { kill "$app" 2>/dev/null || true; rm -f "$wine_log"; }
-trap stop_app EXIT
+watch "the program" "$app" "$wine_log"
 window=$(find_window) || exit 1
 focus_window
 
@@ -197,6 +198,7 @@ check "elapsed time after minimise and restore" 3 "$(read_field 2)"
 
 # Closing the window ends the program at once, with status 0.
 close_and_wait() {  # close_and_wait WHAT
+  unwatch "$app"
   wmctrl -i -c "$window"
   check_ended "$1: closed" "$app"
 }
@@ -206,13 +208,12 @@ close_and_wait "normal start"
 # maximised) gets the normal window, where the normal start put it.
 "$wine_run" start /wait /max /unix "$program" &
 app=$!
+watch "the program, started maximised" "$app"
 window=$(find_window) || exit 1
 focus_window
 check "maximised start: client area" "$size" "$(client_size)"
 check "maximised start: at its place" "$origin" "$(client_origin)"
 check "maximised start: not maximised" no "$(yes_if grep -q MAXIMIZED <<<"$(net_wm_state)")"
 close_and_wait "maximised start"
-trap - EXIT
-rm -f "$wine_log"
 
 end_checks

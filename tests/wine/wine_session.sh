@@ -12,7 +12,8 @@ state_dir=$2
 wine_run=$3
 dpis=(96 144)
 
-# The Xvfb and openbox started here, by process id.
+# The Xvfb and openbox started here, by process id; and each prefix's
+# wineserver, for the tests that watch them (watch_wine_session).
 pids_file="$state_dir/session.pids"
 # Wine's major version: wine-10.0 gives 10. Tried on Wine 8.0 (Debian 12)
 # and 10.0 (Debian 13).
@@ -47,7 +48,17 @@ stop_session() {
     while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$pids_file"
     while read -r pid; do wait_for_exit "$pid" 5 || true; done <"$pids_file"
   fi
-  rm -f "$pids_file" "$state_dir/display" "$state_dir/xvfb-output"
+  rm -f "$pids_file" "$state_dir/display" "$state_dir/xvfb-output" "$state_dir"/wineserver-*.pid
+}
+
+# The wineserver of PREFIX: the one whose environment names it.
+wineserver_of() {  # wineserver_of PREFIX
+  local pid
+  for pid in $(pgrep -x 'wineserver(64)?'); do
+    grep -qxF -- "WINEPREFIX=$1" <(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) &&
+      { echo "$pid"; return 0; }
+  done
+  return 1
 }
 
 start_session() {
@@ -97,6 +108,7 @@ start_session() {
     fi
     # Started here with the display set, Wine's desktop serves every later window.
     DECAY_WINE_DPI=$dpi "$wine_run" wineboot </dev/null >>"$log" 2>&1
+    wineserver_of "$state_dir/prefix-$dpi" >"$state_dir/wineserver-$dpi.pid"
   done
   trap - ERR
   echo "session on $DISPLAY"

@@ -1,0 +1,16 @@
+# The Wine session's processes, watched by a test that runs in it (session.sh):
+# should its X server, its window manager or its prefix's wineserver end
+# while the test runs, the test fails at once instead of waiting on a Wine
+# that a new server would quietly replace. Sourced.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/session.sh"
+
+# watch_wine_session STATE-DIR DPI
+watch_wine_session() {
+  local state_dir=$1 dpi=$2 xvfb openbox server
+  { read -r xvfb; read -r openbox; } <"$state_dir/session.pids"
+  read -r server <"$state_dir/wineserver-$dpi.pid" || true
+  [ -n "$server" ] || { echo "FAIL: the Wine session has no wineserver for $dpi dpi" >&2; return 1; }
+  depend_on "the Wine session's Xvfb" "$xvfb" "$state_dir/xvfb-output"
+  depend_on "the Wine session's openbox" "$openbox" "$state_dir/cache/openbox-output"
+  depend_on "the wineserver of the $dpi-dpi prefix" "$server"
+}
