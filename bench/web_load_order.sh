@@ -17,11 +17,9 @@ page=$(realpath "$1")
 loads=${2:-40}
 source "$here/../tests/lib/x_session.sh"
 source "$here/../tests/lib/chromium.sh"
-scratch=$(mktemp -d)
-busy_pids=()
-trap 'kill "${busy_pids[@]}" 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
+scratch=$(session_scratch)
 if [ "$busy" -gt 0 ]; then
-  for _ in $(seq "$busy"); do sh -c 'while :; do :; done' & busy_pids+=($!); done
+  for _ in $(seq "$busy"); do sh -c 'while :; do :; done' & track "a busy loop" $!; done
   echo "on core $(taskset -cp $$ | sed 's/.*: //'), shared with $busy busy loops:"
 fi
 start_x_session 1024x768
@@ -31,5 +29,5 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
   >/dev/null
 TMPDIR=$scratch chromium_on_bus "$scratch/profile" "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
-x_session_pids=($! "${x_session_pids[@]}")
+watch Chromium $! "$scratch/browser.log"
 /usr/bin/python3 "$here/web_load_order.py" "$loads"
