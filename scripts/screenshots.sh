@@ -21,32 +21,23 @@ state=$build/screenshots
 
 export DECAY_FORM1=$build/form1.sh
 source tests/lib/form1.sh
-source tests/lib/x_server.sh
+source tests/lib/x_session.sh
 
-pids=()
-stop() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$state"
-}
-trap stop EXIT
+trap 'stop_x_session; rm -rf "$state"' EXIT
 rm -rf "$state"
-mkdir -p -m 700 "$state/runtime" "$state/config/openbox"
+mkdir -p "$state/config/openbox"
 sed 's|<titleLayout>[A-Z]*</titleLayout>|<titleLayout>NLIC</titleLayout>|' \
   /etc/xdg/openbox/rc.xml >"$state/config/openbox/rc.xml"
 grep -q '<titleLayout>NLIC</titleLayout>' "$state/config/openbox/rc.xml" ||
   { echo "$0: openbox's rc.xml has no titleLayout to set" >&2; exit 1; }
 
-export XDG_RUNTIME_DIR=$state/runtime DBUS_SESSION_BUS_ADDRESS=disabled:
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-start_xvfb 640x400 "$state"
-pids+=("$xvfb_pid")
+start_x_session 640x400 --no-window-manager
 start_openbox "$state/openbox-cache" env XDG_CONFIG_HOME="$state/config"
-pids+=("$openbox_pid")
+x_session_pids+=("$openbox_pid")
 
 "$program" &
-pids=("$!" "${pids[@]}")
+x_session_pids=("$!" "${x_session_pids[@]}")
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window"
 wait_until 10 window_has_focus "$window" ||
