@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive golden screenshot clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive golden screenshots clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -221,9 +221,13 @@ golden: deps-test
 	  $(BENCH_DIR)/formula_stride.digests
 	bash tests/exhaustive/single_texts_golden.sh --remake $(BENCH_DIR)/tests/single_text_digests
 
-# The README's picture of the window, taken on a private X server.
-screenshot: build
-	scripts/screenshot.sh $(BUILD_DIR)/app/decay-calc
+# The README's two pictures, from today's build: the window on a private X
+# server with openbox's frame, and the page in headless Chromium.
+screenshots: build web
+	scripts/install-deps.sh screenshots
+	$(MAKE) $(WEB_NODE_DIR)/node_modules/.package-lock.json
+	scripts/screenshots.sh $(BUILD_DIR)/app/decay-calc $(WEB_DIR)/decay-calc.html \
+	  $(WEB_NODE_DIR)/node_modules
 
 # What a release hands out, built afresh into $(RELEASE_DIR) by the targets
 # above, with SHA256SUMS: the same bytes from the same commit on every build.

@@ -7,7 +7,7 @@
 #         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
 #   releases  building it in clean Debian 12 and 13 roots (make test-releases)
-#   screenshot  taking the README's screenshot (includes e2e)
+#   screenshots  taking the README's two pictures (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
 #   windows-package  the Windows program's installer and zip (with windows)
@@ -16,7 +16,7 @@
 #         and the page with a screen reader in Firefox ESR and Chromium (with web, e2e)
 #   reproducible  building the release twice and comparing the builds
 #   test  building and passing the tests, benchmarks and lint (includes all the above
-#         but screenshot)
+#         but screenshots)
 set -euo pipefail
 
 packages_for() {
@@ -53,8 +53,11 @@ packages_for() {
     releases)
       # The clean roots, and the source package that is built in them.
       echo pbuilder debootstrap debian-archive-keyring dpkg-dev git ;;
-    screenshot)
-      packages_for e2e ;;
+    screenshots)
+      # The window on openbox; the page in headless Chromium, driven from node.
+      packages_for e2e
+      echo chromium chromium-sandbox fonts-ipafont-gothic nodejs
+      command -v npm >/dev/null || echo npm ;;
     windows)
       packages_for e2e
       echo cmake ninja-build make g++ g++-mingw-w64-x86-64-posix wine wine64 \

@@ -3,40 +3,43 @@
 // The Qt 6 Widgets front end, for Linux (X11 and Wayland): the window Form1
 // realised from form1_layout.h.
 //
-// Its workarounds, with the versions they were tried on, and their gates:
-// - The early state change on Wayland (fixed_size.h): a maximise from
-//   the compositor reaches the window before Qt's Wayland plugin sizes it,
-//   since a window bounded by its fixed size would answer with the wrong size
-//   and be disconnected. Tried with Qt 6.4 and 6.8 under weston 10 and 14;
-//   gated on Qt 6.4 to 6.8 (WaylandSafeApplication::EngagesOn), and on any
-//   other Qt it says so on stderr once.
-// - The fixed size kept against a desktop that changes it anyway
-//   (fixed_size.h): weston's X11 window manager resizes the window, weston
-//   maximises it natively (both answered and tried with weston 10 and Qt
-//   6.4), weston 14 configures it larger after a maximise and restore (where
-//   Qt 6.8 takes that size and Qt 6.4 bounded it), and an EWMH maximise sets
-//   the state.
-//   Not gated: it only asks for the size and state the window always asks
-//   for, on any Qt and any desktop, and at most three times in two seconds.
-// - The program's own title bar where a Wayland compositor offers no
-//   decorations (title_bar.h): Qt's own bar has a maximise button that
-//   ignores the window's flags (seen with Qt 6.4). The program's bar was
-//   tried with Qt 6.4 and 6.8, on weston 10 and 14 and mutter 43 and 48. Not
-//   gated on Qt: it follows the frame's policy on any Qt.
-//   The compositor is asked on a connection of the program's own, as Qt 6.4
-//   makes its own connection public to no one (title_bar.cpp).
-// - The fields' own text interface (form1_accessibility.h, text_segments.h):
-//   Qt 6.4's loops for good at the end of the text, and its empty attribute
-//   runs make Orca 43 drop a value's last character. Tried with Qt 6.4 and
-//   Orca 43 (the faults) and Qt 6.8 and Orca 48 (this interface). Kept on
-//   every Qt: it is also where the fields' word rule lives (a number with its
-//   point is one word), which no Qt gives.
-// - A result's announcement (form1_accessibility.h): AT-SPI's announcement
-//   from Qt 6.8 on; before it, which cannot raise one, a notification child
-//   of the window. Gated on QT_VERSION at build time.
-// - Enter on a focused button (push_button.h): QPushButton answers Enter only
-//   when it is auto-default, which would make it the default button. Qt's
-//   behaviour on every version, so not gated.
+// Its workarounds: the symptom, the program's answer, the gate, the versions tried.
+//
+// symptom                      | answer (where)             | gate             | tried with
+// -----------------------------+----------------------------+------------------+-------------------
+// A compositor's maximise on   | the state change comes     | Qt 6.4 to 6.8    | Qt 6.4, 6.8;
+// Wayland reaches Qt, which    | before Qt sizes the window | (EngagesOn); a   | weston 10, 14
+// answers at the bounded size: | (fixed_size.h)             | stderr line      |
+// the connection ends          |                            | elsewhere        |
+//
+// Desktops resize or maximise  | the fixed size and state   | none: at most    | Qt 6.4, 6.8;
+// it anyway: weston's X11 WM,  | asked for again            | three asks in    | weston 10, 14
+// native weston, weston 14's   | (fixed_size.h)             | two seconds      |
+// larger configure, EWMH       |                            |                  |
+//
+// Qt's own Wayland title bar   | the program's own bar,     | none: follows    | Qt 6.4, 6.8;
+// has a maximise button that   | asked for on its own       | the frame's      | weston 10, 14;
+// ignores the window's flags   | connection (title_bar.h)   | policy           | mutter 43, 48
+//
+// Qt 6.4's text interface      | the fields' own text       | none: it also    | Qt 6.4 + Orca 43,
+// loops at the text's end, and | interface                  | holds the word   | Qt 6.8 + Orca 48
+// Orca 43 drops a value's last | (form1_accessibility.h,    | rule             |
+// character                    | text_segments.h)           |                  |
+//
+// Orca 43 speaks a field's     | only the focus event while | none             | Qt 6.4 + Orca 43,
+// selection changes before     | the focus moves            |                  | Qt 6.8 + Orca 48
+// the focus moves              | (focus_selection_events.h) |                  |
+//
+// Qt before 6.8 cannot         | a notification child of    | QT_VERSION < 6.8 | Qt 6.4, 6.8
+// announce a result            | the window                 | at build time    |
+//                              | (form1_accessibility.h)    |                  |
+//
+// Qt 6.8 warns of Orca 48's    | that one line dropped      | none: the exact  | Qt 6.8 + Orca 48
+// "Window:Destroy:"            | (qt_messages.h)            | line only        |
+//
+// QPushButton answers Enter    | Enter handled by the       | none: Qt's       | Qt 6.4, 6.8
+// only as auto-default, which  | button (push_button.h)     | behaviour on     |
+// makes it the default button  |                            | every version    |
 
 #include <QWidget>
 #include <array>

@@ -53,21 +53,10 @@ class QtSession {
 // is made. Here as everywhere in the program, an environment variable counts
 // as set when it is not empty.
 //
-// Where a session offers both X11 and Wayland, the program takes native
-// Wayland on the desktops whose compositor draws the window's frame and keeps
-// its fixed size (KDE Plasma, sway), since it is sharp there at any scale and
-// loses only the opening position. Elsewhere (GNOME, weston) it takes X11:
-// - only X11 gives the opening position; a Wayland client cannot choose it;
-// - X11 gives the desktop's own frame, where on Wayland those compositors
-//   leave the frame to the program's plainer title bar (title_bar.h);
-// - both paths keep the fixed size there: weston's X11 window manager and
-//   weston's maximise are answered at once (fixed_size.h), the window seen at
-//   another size for less than one 20 ms sample on X11 and for 1 to 3 ms by
-//   libwayland's clock natively (weston 10, Qt 6.4);
-// - sharpness does not decide on weston, which scales by whole numbers only.
-//   On GNOME at a fractional scale mutter draws an X11 window scaled up, which
-//   native Wayland would avoid; that was not measured for this program, and
-//   QT_QPA_PLATFORM=wayland chooses it.
+// Where a session offers both: native Wayland where the compositor draws the
+// frame and keeps the fixed size (KDE Plasma, sway), sharp at any scale; X11
+// elsewhere (GNOME, weston), for the opening position and the desktop's own
+// frame. The reasons and figures: docs/desktops.md, docs/design-notes.md.
 
 // What the choice reads from the environment.
 struct DisplayEnvironment {

@@ -33,8 +33,8 @@ TitleBarOwner ChooseTitleBarOwner(QStringView qtPlatform,
                                   const std::function<bool()>& compositorOffersDecorations);
 
 // The choice for this process: Qt's platform, and the compositor of
-// WAYLAND_DISPLAY asked on a short connection of its own (one round trip, a
-// tenth of a millisecond on weston). Call once the QApplication is made, and
+// WAYLAND_DISPLAY asked on a short connection of its own (one round trip; its
+// cost is in docs/design-notes.md). Call once the QApplication is made, and
 // hand the answer to Form1.
 TitleBarOwner ChooseTitleBarOwner();
 

@@ -12,20 +12,12 @@
   }
   const announcement = document.getElementById('announcement');
 
-  // The focus starts in the top field with its text selected, once the page
-  // has loaded, a frame has been drawn since, and 25 ms more. A screen
-  // reader must hear of the end of loading before the focus: told of the
-  // focus first, it takes the field for where the user is typing and says
-  // nothing of the end of loading, so that the page sounds as if it were
-  // still loading. On a busy machine Chromium (Debian 12's, with Orca 43)
-  // may hold the end of loading back and send it in one batch with a focus
-  // set soon after the frame, the focus first: on one core shared with
-  // eight busy loops, in 20 of 230 loads without the 25 ms, in 1 of 170 with
-  // them (bench/web_load_order.sh). A longer wait is no cure: where the end
-  // of loading comes well before the focus, the screen reader begins reading
-  // the page from its top, and the focus cuts it short (50 ms: in 7 of 10
-  // loads on an idle machine). Where the user has moved the focus to a
-  // control already, it stays.
+  // The focus comes to the top field, its text selected, kStartFocusWaitMs
+  // after the first frame since load: a screen reader told of the focus
+  // first says nothing of the end of loading, which a busy Chromium may send
+  // with an earlier focus; a longer wait lets the reader begin the page, which
+  // the focus then cuts short. bench/web_load_order.sh counts the order (the
+  // figures: docs/design-notes.md). A control the user has focused keeps it.
   const kStartFocusWaitMs = 25;
   const start = document.getElementById(client.dataset.startFocus);
   function focusAtStart() {

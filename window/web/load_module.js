@@ -1,6 +1,6 @@
 // Loads the calculator's WebAssembly module, which the page holds as base64
-// text in a template of its own: 100 kB of text in the script itself would
-// take some milliseconds more to parse before the page's first paint.
+// text in a template of its own: in the script itself, that text would
+// lengthen the parse before the first paint (make bench-web prints it).
 // Compiling starts as soon as the script runs, on the browser's own compiler
 // threads, while the page paints; the module is made from the compiled code
 // when the page asks for it (loadDecayModule).
@@ -11,8 +11,8 @@ const decayModuleCompiled = (() => {
   // and the page says so (form1_page.js).
   try {
     const code = document.getElementById('decay-module-code').content.textContent;
-    // The browser's own decoder where it has one: a loop over atob's text
-    // takes some milliseconds.
+    // The browser's own decoder where it has one, faster than a loop over
+    // atob's text.
     if (typeof Uint8Array.fromBase64 === 'function') {
       return WebAssembly.compile(Uint8Array.fromBase64(code));
     }

@@ -17,18 +17,23 @@
 // It does not: keep settings, handle the command line, or own any state but
 // its controls.
 //
-// Its workarounds, with the versions they were tried on, and their gates:
-// - The font face is looked for among the installed Shift-JIS faces
-//   (window_font.h): asked for an absent face by name, Wine 8 and 10 give
-//   the fixed-pitch IPAGothic. Not gated: on Windows the same search finds
-//   the face, or leaves the choice to the font mapper, as asking by name would.
-// - A result is announced through UiaRaiseNotificationEvent where the system
-//   has it (Windows 10 1709 and later), found at run time; Windows 10 1607
-//   and Wine 8 and 10 lack it and get a live region's event instead
-//   (result_announcer.h). Gated at run time by the function's presence.
-// - The live region's mark, which Wine 8's IAccPropServices refuses: the
-//   event goes out all the same (result_announcer.cpp). Not gated: the call
-//   is Windows' own way and costs nothing where it fails.
+// Its workarounds: the symptom, the program's answer, the gate, the versions tried.
+//
+// symptom                      | answer (where)             | gate             | tried with
+// -----------------------------+----------------------------+------------------+-------------------
+// Asked for an absent face by  | the face looked for among  | none: on Windows | Wine 8, 10
+// name, Wine gives the         | the installed Shift-JIS    | the search finds |
+// fixed-pitch IPAGothic        | faces (window_font.h)      | the face or      |
+//                              |                            | leaves it to the |
+//                              |                            | font mapper      |
+//
+// Windows before 10 1709, and | a live region's event      | the function's   | Wine 8, 10
+// Wine, have no                | instead                    | presence, at run |
+// UiaRaiseNotificationEvent    | (result_announcer.h)       | time             |
+//
+// Wine 8's IAccPropServices    | the event goes out all     | none: Windows'   | Wine 8
+// refuses the live region's    | the same                   | own way, free    |
+// mark                         | (result_announcer.cpp)     | where it fails   |
 
 #include <windows.h>
 

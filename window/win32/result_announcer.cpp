@@ -4,8 +4,8 @@
 #include <oleauto.h>
 
 // The interface ids of oleacc.h (and of the headers after it) defined here:
-// mingw's uuid library holds all of Windows' ids in one object, 40 KB that
-// the program would carry for two of them.
+// mingw's uuid library holds all of Windows' ids in one object, which the
+// program would carry whole for two of them (docs/design-notes.md).
 #include <initguid.h>
 
 #include <oleacc.h>
