@@ -23,8 +23,8 @@ export DECAY_FORM1=$build/form1.sh
 source tests/lib/form1.sh
 source tests/lib/x_session.sh
 
-trap 'stop_x_session; rm -rf "$state"' EXIT
 rm -rf "$state"
+on_exit rm -rf "$state"
 mkdir -p "$state/config/openbox"
 sed 's|<titleLayout>[A-Z]*</titleLayout>|<titleLayout>NLIC</titleLayout>|' \
   /etc/xdg/openbox/rc.xml >"$state/config/openbox/rc.xml"
@@ -34,10 +34,10 @@ grep -q '<titleLayout>NLIC</titleLayout>' "$state/config/openbox/rc.xml" ||
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 start_x_session 640x400 --no-window-manager
 start_openbox "$state/openbox-cache" env XDG_CONFIG_HOME="$state/config"
-x_session_pids+=("$openbox_pid")
+watch openbox "$openbox_pid" "$state/openbox-cache/openbox-output"
 
 "$program" &
-x_session_pids=("$!" "${x_session_pids[@]}")
+watch "the program" $!
 window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowactivate --sync "$window"
 wait_until 10 window_has_focus "$window" ||
