@@ -9,6 +9,8 @@ namespace {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+}  // namespace
+
 // The first code unit of the code point that holds unit i.
 std::size_t CodePointStart(std::u16string_view text, std::size_t i) {
   return i > 0 && IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1]) ? i - 1 : i;
@@ -26,9 +28,13 @@ char32_t CodePointAt(std::u16string_view text, std::size_t start) {
   return text[start];
 }
 
+namespace {
+
 bool IsDigitUnit(std::u16string_view text, std::size_t i, KindOf kindOf) {
   return i < text.size() && kindOf(text[i]) == CharacterKind::kDigit;
 }
+
+}  // namespace
 
 // A point, comma or full stop between two digits is part of the number.
 bool JoinsDigits(std::u16string_view text, std::size_t i, KindOf kindOf) {
@@ -36,6 +42,8 @@ bool JoinsDigits(std::u16string_view text, std::size_t i, KindOf kindOf) {
   return i > 0 && kNumberJoiners.find(text[i]) != std::u16string_view::npos &&
          IsDigitUnit(text, i - 1, kindOf) && IsDigitUnit(text, i + 1, kindOf);
 }
+
+namespace {
 
 enum class WordClass { kWord, kBlank, kOther };
 

@@ -49,6 +49,21 @@ struct Span {
   friend bool operator==(const Span&, const Span&) = default;
 };
 
+// A text's code points by the UTF-16 units that hold them, for every front
+// end: a surrogate pair is one code point, a lone surrogate one of its own.
+// The unit given lies in the text.
+// - CodePointStart: the first unit of the code point that holds unit i;
+// - CodePointEnd: the unit after the code point that starts at unit i;
+// - CodePointAt: the code point that starts at unit `start`.
+std::size_t CodePointStart(std::u16string_view text, std::size_t i);
+std::size_t CodePointEnd(std::u16string_view text, std::size_t i);
+char32_t CodePointAt(std::u16string_view text, std::size_t start);
+
+// Whether unit i is a point, comma or full stop (".", ",", "．", "，", "。",
+// "｡") that stands between two digits, and so belongs to the number: to its
+// word, and to its sentence ("１２。５" ends none).
+bool JoinsDigits(std::u16string_view text, std::size_t i, KindOf kindOf);
+
 // The word that holds the character at `offset`; for an offset at or past the
 // end, the last word; for an empty text, {0, 0}.
 Span WordAt(std::u16string_view text, std::size_t offset, KindOf kindOf);

@@ -16,6 +16,7 @@
 #include "edit_fields.h"
 #include "edit_word_breaks.h"
 #include "field_word_rows.h"
+#include "field_word_stops.h"
 #include "field_words.h"
 #include "form1.h"
 #include "form1_layout.h"
@@ -783,17 +784,9 @@ class WordMovesWin32Test : public Form1Win32Test {
 TEST(FieldWordsWin32Test, TheRuleStopsAtTheTablesOffsetsWithWindowsCharacterTypes) {
   for (const testing::FieldWordRow& row : testing::FieldWordRows()) {
     SCOPED_TRACE(row.name);
-    std::vector<std::size_t> left, right;
-    for (std::size_t at = row.text.size(); at > 0;) {
-      at = field_words::PreviousWordStart(row.text, at, Win32CharacterKind);
-      left.push_back(at);
-    }
-    for (std::size_t at = 0; at < row.text.size();) {
-      at = field_words::NextWordStart(row.text, at, Win32CharacterKind);
-      right.push_back(at);
-    }
-    EXPECT_EQ(left, row.leftStops);
-    EXPECT_EQ(right, row.rightStops);
+    const testing::FieldWordStops stops = testing::RuleStops(row.text, Win32CharacterKind);
+    EXPECT_EQ(stops.leftStops, row.leftStops);
+    EXPECT_EQ(stops.rightStops, row.rightStops);
   }
 }
 

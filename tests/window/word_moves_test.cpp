@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "field_word_rows.h"
-#include "field_words.h"
+#include "field_word_stops.h"
 #include "form1.h"
 #include "text_segments.h"
 
@@ -77,17 +77,9 @@ class WordMovesTest : public QObject {
     QFETCH(int, row);
     const testing::FieldWordRow& expected =
         testing::FieldWordRows().at(static_cast<std::size_t>(row));
-    std::vector<std::size_t> left, right;
-    for (std::size_t at = expected.text.size(); at > 0;) {
-      at = field_words::PreviousWordStart(expected.text, at, QtCharacterKind);
-      left.push_back(at);
-    }
-    for (std::size_t at = 0; at < expected.text.size();) {
-      at = field_words::NextWordStart(expected.text, at, QtCharacterKind);
-      right.push_back(at);
-    }
-    QCOMPARE(ToList(left), ToList(expected.leftStops));
-    QCOMPARE(ToList(right), ToList(expected.rightStops));
+    const testing::FieldWordStops stops = testing::RuleStops(expected.text, QtCharacterKind);
+    QCOMPARE(ToList(stops.leftStops), ToList(expected.leftStops));
+    QCOMPARE(ToList(stops.rightStops), ToList(expected.rightStops));
   }
 
   // End, then Ctrl+Left; Home, then Ctrl+Right; each field, each text.

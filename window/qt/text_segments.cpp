@@ -7,40 +7,23 @@ namespace decay {
 
 namespace {
 
-bool IsHighSurrogateAt(QStringView text, qsizetype i) {
-  return i >= 0 && i < text.size() && text[i].isHighSurrogate();
-}
-bool IsLowSurrogateAt(QStringView text, qsizetype i) {
-  return i >= 0 && i < text.size() && text[i].isLowSurrogate();
-}
-
-// The first code unit of the code point that holds unit i.
+// The code-point and number rules of field_words.h, in QString's offsets.
 qsizetype CodePointStart(QStringView text, qsizetype i) {
-  return IsLowSurrogateAt(text, i) && IsHighSurrogateAt(text, i - 1) ? i - 1 : i;
+  return static_cast<qsizetype>(
+      field_words::CodePointStart(FieldUnits(text), static_cast<std::size_t>(i)));
 }
-// The unit after the code point that starts at unit i.
 qsizetype CodePointEnd(QStringView text, qsizetype i) {
-  return IsHighSurrogateAt(text, i) && IsLowSurrogateAt(text, i + 1) ? i + 2 : i + 1;
+  return static_cast<qsizetype>(
+      field_words::CodePointEnd(FieldUnits(text), static_cast<std::size_t>(i)));
 }
-char32_t CodePointAt(QStringView text, qsizetype i) {
-  const qsizetype start = CodePointStart(text, i);
-  if (CodePointEnd(text, start) == start + 2) {
-    return QChar::surrogateToUcs4(text[start], text[start + 1]);
-  }
-  return text[i].unicode();
+char32_t CodePointAt(QStringView text, qsizetype start) {
+  return field_words::CodePointAt(FieldUnits(text), static_cast<std::size_t>(start));
 }
-
-bool IsDigitAt(QStringView text, qsizetype i) {
-  return i >= 0 && i < text.size() && text[i].isDigit();
-}
-bool IsBlank(char32_t c) { return QChar::isSpace(c); }
-
-// A point or comma, or a full stop, that stands between two digits is part
-// of a number ("1.5", "１２．５", "１２。５"), not the end of a word or a
-// sentence.
 bool JoinsDigits(QStringView text, qsizetype i) {
-  return IsDigitAt(text, i - 1) && IsDigitAt(text, i + 1);
+  return field_words::JoinsDigits(FieldUnits(text), static_cast<std::size_t>(i), QtCharacterKind);
 }
+
+bool IsBlank(char32_t c) { return QChar::isSpace(c); }
 
 // ---- characters
 
