@@ -2,11 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fixed_size.h"
+#include "desktop/display_choice.h"
+#include "desktop/title_bar.h"
+#include "desktop/wayland_safe_application.h"
 #include "form1.h"
 #include "japanese_translation.h"
 #include "qt_session.h"
-#include "title_bar.h"
 
 int main(int argc, char* argv[]) {
   // Qt aborts when it finds no display; say what is missing instead.

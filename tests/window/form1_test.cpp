@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "calc_failure.h"
-#include "fixed_size.h"
+#include "desktop/fixed_size.h"
 #include "japanese_translation.h"
 #include "text_box_fields.h"
 

@@ -5,9 +5,10 @@
 #include <QtTest>
 #include <string>
 
-#include "fixed_size.h"
-#include "qt_session.h"
-#include "title_bar.h"
+#include "desktop/display_choice.h"
+#include "desktop/fixed_size.h"
+#include "desktop/title_bar.h"
+#include "desktop/wayland_safe_application.h"
 
 namespace decay {
 

@@ -2,7 +2,7 @@
 // the frame's buttons only, none of them a maximise button or in the focus
 // order, each doing what the compositor's own would; and Form1 with and
 // without it.
-#include "title_bar.h"
+#include "desktop/title_bar.h"
 
 #include <QCloseEvent>
 #include <QLabel>

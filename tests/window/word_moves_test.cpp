@@ -7,10 +7,10 @@
 #include <QtTest>
 #include <memory>
 
+#include "accessibility/text_segments.h"
 #include "field_word_rows.h"
 #include "field_word_stops.h"
 #include "form1.h"
-#include "text_segments.h"
 
 namespace decay {
 

@@ -5,15 +5,15 @@
 #include <QPushButton>
 #include <limits>
 
-#include "fixed_size.h"
-#include "focus_selection_events.h"
-#include "form1_accessibility.h"
+#include "accessibility/focus_selection_events.h"
+#include "accessibility/form1_accessibility.h"
+#include "desktop/fixed_size.h"
+#include "desktop/title_bar.h"
 #include "form1_layout.h"
 #include "push_button.h"
 #include "qt_twips.h"
 #include "qt_utf8.h"
 #include "text_box_fields.h"
-#include "title_bar.h"
 #include "window_font.h"
 #include "window_icon.h"
 #include "word_moves.h"

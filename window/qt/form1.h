@@ -9,7 +9,7 @@
 // -----------------------------+----------------------------+------------------+-------------------
 // A compositor's maximise on   | the state change comes     | Qt 6.4 to 6.8    | Qt 6.4, 6.8;
 // Wayland reaches Qt, which    | before Qt sizes the window | (EngagesOn); a   | weston 10, 14
-// answers at the bounded size: | (fixed_size.h)             | stderr line      |
+// answers at the bounded size: | (WaylandSafeApplication)   | stderr line      |
 // the connection ends          |                            | elsewhere        |
 //
 // Desktops resize or maximise  | the fixed size and state   | none: at most    | Qt 6.4, 6.8;
@@ -45,9 +45,9 @@
 #include <array>
 #include <vector>
 
+#include "desktop/title_bar.h"
 #include "field_commands.h"
 #include "form1_layout.h"
-#include "title_bar.h"
 
 class QLabel;
 class QLineEdit;

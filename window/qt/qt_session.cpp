@@ -6,16 +6,15 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <array>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
+#include "environment.h"
 #include "qt_messages.h"
 
 namespace decay {
@@ -39,10 +38,7 @@ volatile std::sig_atomic_t signalFolderSet = 0;
 std::array<struct sigaction, kEndingSignals.size()> previousActions{};
 bool signalsCaught = false;
 
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
+using environment::IsSet;
 
 // The places libdbus looks for the session bus before it autolaunches one.
 bool SessionBusRuns() {
@@ -164,57 +160,6 @@ void QtSession::HandleMessage(QtMsgType type, const QMessageLogContext& context,
   if (session != nullptr && session->previousHandler_ != nullptr) {
     session->previousHandler_(type, context, message);
   }
-}
-
-// The desktops whose compositor draws the window's frame and keeps its fixed
-// size (KDE Plasma's KWin, sway): there native Wayland is sharp at any scale
-// and loses only the opening position.
-bool CompositorDrawsFixedFrame(const DisplayEnvironment& environment) {
-  if (environment.sway) return true;
-  const std::string_view desktops = environment.desktops;
-  std::size_t start = 0;
-  while (start < desktops.size()) {
-    const std::size_t end = std::min(desktops.find(':', start), desktops.size());
-    const std::string_view desktop = desktops.substr(start, end - start);
-    if (desktop == "KDE" || desktop == "sway") return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-DisplayChoice ChooseDisplay(const DisplayEnvironment& environment) {
-  if (environment.qtPlatform) return DisplayChoice::LeftToQt;
-  if (!environment.x11 && !environment.wayland) return DisplayChoice::NoDisplay;
-  if (!environment.x11 || !environment.wayland) return DisplayChoice::LeftToQt;
-  return CompositorDrawsFixedFrame(environment) ? DisplayChoice::WaylandFirst
-                                                : DisplayChoice::X11First;
-}
-
-const char* QtPlatformFor(DisplayChoice choice) {
-  switch (choice) {
-    case DisplayChoice::WaylandFirst:
-      return "wayland;xcb";
-    case DisplayChoice::X11First:
-      return "xcb;wayland";
-    case DisplayChoice::NoDisplay:
-    case DisplayChoice::LeftToQt:
-      break;
-  }
-  return nullptr;
-}
-
-bool ChooseDisplay() {
-  const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-  const DisplayEnvironment environment{
-      .qtPlatform = IsSet("QT_QPA_PLATFORM"),
-      .x11 = IsSet("DISPLAY"),
-      .wayland = IsSet("WAYLAND_DISPLAY"),
-      .sway = IsSet("SWAYSOCK"),
-      .desktops = desktops != nullptr ? desktops : "",
-  };
-  const DisplayChoice choice = ChooseDisplay(environment);
-  if (const char* platform = QtPlatformFor(choice)) ::setenv("QT_QPA_PLATFORM", platform, 1);
-  return choice != DisplayChoice::NoDisplay;
 }
 
 }  // namespace decay

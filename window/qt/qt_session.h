@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 #include <string>
-#include <string_view>
 
 namespace decay {
 
@@ -48,42 +47,5 @@ class QtSession {
   QtMessageHandler previousHandler_ = nullptr;
   bool ended_ = false;
 };
-
-// Which display Qt opens, decided in this one place before the QApplication
-// is made. Here as everywhere in the program, an environment variable counts
-// as set when it is not empty.
-//
-// Where a session offers both: native Wayland where the compositor draws the
-// frame and keeps the fixed size (KDE Plasma, sway), sharp at any scale; X11
-// elsewhere (GNOME, weston), for the opening position and the desktop's own
-// frame. The reasons and figures: docs/desktops.md, docs/design-notes.md.
-
-// What the choice reads from the environment.
-struct DisplayEnvironment {
-  bool qtPlatform = false;  // QT_QPA_PLATFORM is set
-  bool x11 = false;         // DISPLAY is set
-  bool wayland = false;     // WAYLAND_DISPLAY is set
-  bool sway = false;        // SWAYSOCK is set: sway gives it to its own clients
-  // XDG_CURRENT_DESKTOP: the desktops' names, separated by ":".
-  std::string_view desktops;
-};
-
-enum class DisplayChoice {
-  NoDisplay,     // no display is named: Qt would abort
-  LeftToQt,      // QT_QPA_PLATFORM names it, or only one display is there
-  WaylandFirst,  // both: Wayland, or X11 where Wayland cannot be opened
-  X11First,      // both: X11, or Wayland where X11 cannot be opened
-};
-
-DisplayChoice ChooseDisplay(const DisplayEnvironment& environment);
-
-// The QT_QPA_PLATFORM that realises a choice of both displays (the second is
-// taken where the first cannot be opened, as without qt6-wayland); nullptr
-// where the choice leaves QT_QPA_PLATFORM as it is.
-const char* QtPlatformFor(DisplayChoice choice);
-
-// The choice for this process's environment, set into QT_QPA_PLATFORM.
-// Returns false where no display is named.
-bool ChooseDisplay();
 
 }  // namespace decay

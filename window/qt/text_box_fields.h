@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <array>
 
+#include "accessibility/form1_accessibility.h"
 #include "field_commands.h"
-#include "form1_accessibility.h"
 #include "qt_utf8.h"
 
 namespace decay {

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QObject>
 
+#include "accessibility/text_segments.h"
 #include "field_words.h"
-#include "text_segments.h"
 
 namespace decay {
 

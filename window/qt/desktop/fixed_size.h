@@ -26,13 +26,10 @@
 // be lost. Raising the maximum when the state change arrives is too late,
 // since Qt has sized, acknowledged and committed the configure by then.
 //
-// What this file implements:
-// - WaylandSafeApplication delivers the state change of a configure before Qt
-//   sizes the window for it, so that the keeper can lift the maximum first.
-//   This reaches into Qt's Wayland plugin (its windows' queued calls, and Qt's
-//   private window-system interface), so it engages only on the Qt versions
-//   it was tried with; on any other, and wherever a maximise arrives that it
-//   did not see in time, the program says so on stderr once.
+// What this file implements, with WaylandSafeApplication
+// (wayland_safe_application.h), which delivers the state change of a
+// configure before Qt sizes the window for it, so that the keeper can lift
+// the maximum first:
 // - KeepFixedSize: on Wayland, lets a maximised window take the size it is
 //   given (its controls stay where they are; nothing stretches) and asks at
 //   once to be restored; puts the fixed size back when the window is restored
@@ -40,34 +37,11 @@
 //   commit, and until then a drag on the window's edge would resize it). On
 //   X11 (and any other platform), asks to be restored and for the fixed size.
 // What it does not: place the window (a Wayland client cannot choose where
-// it opens). Which display the program opens is decided in qt_session.h.
+// it opens). Which display the program opens is decided in display_choice.h.
 
-#include <QApplication>
-#include <QVersionNumber>
+#include <QWidget>
 
 namespace decay {
-
-class WaylandSafeApplication final : public QApplication {
- public:
-  // Engages on the running Qt where EngagesOn says so.
-  WaylandSafeApplication(int& argc, char** argv);
-
-  bool notify(QObject* receiver, QEvent* event) override;
-
-  // True while Qt's Wayland plugin works through a queued call of one of its
-  // windows, which is where it applies what the compositor configured.
-  static bool InPlatformWindowCall();
-  // Whether the early state change engages with the Qt version `qt`: only on
-  // those whose Wayland plugin it was tried with (6.4 and 6.8) and the
-  // versions between them. Elsewhere it stays out of the way.
-  static bool EngagesOn(const QVersionNumber& qt);
-  // The answer of EngagesOn for the running Qt, where the application is a
-  // WaylandSafeApplication; false otherwise.
-  static bool Engages();
-
- private:
-  const bool engages_;
-};
 
 // A window manager that refuses the fixed size is asked again at most this
 // often within this time; an ask longer ago is forgotten.
