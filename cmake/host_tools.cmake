@@ -12,7 +12,7 @@ set(DECAY_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools CACHE PATH
     "Where the native build of the host programs goes")
 
 set(decay_host_tools window/form1_export)
-if(DECAY_FRONT_END STREQUAL "web")
+if(DECAY_IS_WEB)
   list(APPEND decay_host_tools window/web/form1_page)
 endif()
 if(DECAY_BUILD_BENCH)
