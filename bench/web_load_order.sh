@@ -6,24 +6,21 @@
 # Usage: web_load_order.sh PAGE [LOADS [BUSY-LOOPS]]
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../tests/lib/accessibility_bus.sh"
 busy=${3:-0}
-if [ "$busy" -gt 0 ] && [ -z "${DECAY_PRIVATE_DBUS:-}" ]; then
+if [ "$busy" -gt 0 ]; then
   # All of it on the last core this script may use, the session's buses too.
   taskset -cp "$(taskset -cp $$ | sed 's/.*: //; s/.*[,-]//')" $$ >/dev/null
 fi
-in_private_dbus_session "$0" "$@"
 page=$(realpath "$1")
 loads=${2:-40}
-source "$here/../tests/lib/x_session.sh"
+source "$here/../tests/lib/desktop_session.sh"
 source "$here/../tests/lib/chromium.sh"
 scratch=$(session_scratch)
 if [ "$busy" -gt 0 ]; then
   for _ in $(seq "$busy"); do sh -c 'while :; do :; done' & track "a busy loop" $!; done
   echo "on core $(taskset -cp $$ | sed 's/.*: //'), shared with $busy busy loops:"
 fi
-start_x_session 1024x768
-start_accessibility_bus
+open_session --x 1024x768 --accessibility
 # Chromium joins the bus where the bus says that assistive technology is on.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \

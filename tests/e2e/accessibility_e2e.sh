@@ -8,14 +8,11 @@
 # Usage: accessibility_e2e.sh PATH-TO-PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../lib/accessibility_bus.sh"
-in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 program=$(realpath "$1")
-source "$here/../lib/x_session.sh"
-start_x_session 1024x768 --no-window-manager
-start_accessibility_bus
+source "$here/../lib/desktop_session.sh"
+open_session --x 1024x768 --no-window-manager --accessibility
 scratch=$(session_scratch)
 source "$here/../lib/orca_session.sh"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

@@ -11,16 +11,11 @@
 # With DECAY_SCREENSHOTS=DIR the compositor's screenshots are kept there.
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../lib/accessibility_bus.sh"
-in_private_dbus_session "$0" "$@"
 # xdotool matches the Japanese title only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 program=$(realpath "$1")
-source "$here/../lib/x_session.sh"
-source "$here/../lib/weston_session.sh"
-start_x_session 1024x768 --no-window-manager
-start_weston_session --xwayland
-start_accessibility_bus
+source "$here/../lib/desktop_session.sh"
+open_session --x 1024x768 --no-window-manager --weston-xwayland --accessibility
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 

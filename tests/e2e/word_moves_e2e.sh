@@ -6,16 +6,12 @@
 # Usage: word_moves_e2e.sh PATH-TO-PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../lib/accessibility_bus.sh"
-in_private_dbus_session "$0" "$@"
 export LC_ALL=C.UTF-8
 program=$(realpath "$1")
-source "$here/../lib/x_session.sh"
-source "$here/../lib/weston_session.sh"
+source "$here/../lib/desktop_session.sh"
 source "$here/../lib/checks.sh"
 source "$here/../lib/form1.sh"
-start_x_session 1024x768 --no-window-manager
-start_accessibility_bus
+open_session --x 1024x768 --no-window-manager --accessibility
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 

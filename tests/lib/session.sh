@@ -54,7 +54,7 @@ watch() {  # watch NAME PID [LOG]
 }
 depend_on() {  # depend_on NAME PID [LOG]
   session_folder_made
-  grep -qxF -- "$2" <(cut -f1 "$session_folder/.tracked") ||
+  session_tracks "$2" "$session_folder" ||
     printf '%s\t%s\t%s\n' "$2" "$1" "${3:-}" >>"$session_folder/.tracked"
   printf '%s\n' "$2" >>"$session_folder/.watched"
   [ -n "$session_watcher" ] || session_start_watcher
@@ -124,14 +124,16 @@ session_watch_loop() {  # session_watch_loop MAIN FOLDER
     kill -TERM "$child" 2>/dev/null || true
   done
 }
+# Whether FOLDER's session tracks PID.
+session_tracks() {  # session_tracks PID FOLDER
+  awk -F'\t' -v pid="$1" '$1 == pid { found = 1 } END { exit !found }' "$2/.tracked"
+}
 # What MAIN runs in the foreground: its children but the watcher (SELF) and
 # those the session tracks; by process id, and by command line.
 session_foreground_pids() {  # session_foreground_pids MAIN FOLDER SELF
   local child
   for child in $(pgrep -P "$1"); do
-    [ "$child" = "$3" ] && continue
-    awk -F'\t' -v pid="$child" '$1 == pid { found = 1 } END { exit !found }' "$2/.tracked" ||
-      echo "$child"
+    [ "$child" = "$3" ] || session_tracks "$child" "$2" || echo "$child"
   done
 }
 session_foreground() {  # session_foreground MAIN FOLDER SELF

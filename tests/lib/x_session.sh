@@ -16,9 +16,9 @@ start_x_session() {
   start_xvfb "$1" "$XDG_RUNTIME_DIR"
   watch Xvfb "$xvfb_pid" "$xvfb_output"
   # No session bus, neither the desktop's of whoever runs the tests nor one
-  # started on demand: a test that needs a bus runs in a private session of its
-  # own (in_private_dbus_session of accessibility_bus.sh), whose bus it keeps.
-  [ -n "${DECAY_PRIVATE_DBUS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
+  # started on demand: a test that needs a bus starts its own
+  # (start_session_bus of accessibility_bus.sh).
+  own_session_bus 2>/dev/null || export DBUS_SESSION_BUS_ADDRESS=disabled:
   [ "${2:-}" = --no-window-manager ] && return 0
   start_openbox "$XDG_RUNTIME_DIR/openbox-cache"
   watch openbox "$openbox_pid" "$XDG_RUNTIME_DIR/openbox-cache/openbox-output"

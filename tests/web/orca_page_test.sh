@@ -7,14 +7,11 @@
 # Usage: orca_page_test.sh firefox|chromium PAGE
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../lib/accessibility_bus.sh"
-in_private_dbus_session "$0" "$@"
 export LC_ALL=C.UTF-8
 browser=$1
 page=$(realpath "$2")
-source "$here/../lib/x_session.sh"
-start_x_session 1024x768
-start_accessibility_bus
+source "$here/../lib/desktop_session.sh"
+open_session --x 1024x768 --accessibility
 scratch=$(session_scratch)
 source "$here/../lib/orca_session.sh"
 # Key names that Orca echoes are no part of what the page makes it say.
