@@ -17,8 +17,10 @@
 #                             use, removed at exit)
 #
 # DECAY_TEST_TIMEOUT (ctest's, set by decay_add_test) gives the test a limit
-# of its own 20 s short of it, at which it reports what it was running and
-# cleans up, rather than being killed with nothing said. The watcher starts
+# of its own 30 s short of it, at which it reports what it was running and
+# cleans up, rather than being killed with nothing said. At exit, a clean-up
+# command that runs for 10 s is ended, so that a hung one (a Wine command
+# whose server has died) cannot hold the test to ctest's timeout either. The watcher starts
 # with the first watched process.
 # Needs: procps (pgrep).
 [ -z "${session_sourced:-}" ] || return 0
@@ -96,11 +98,12 @@ session_start_watcher() {
   session_watcher=$!
   trap session_on_term TERM
 }
-# The test's own limit, in microseconds of the clock: 20 s short of ctest's
+# The test's own limit, in microseconds of the clock: 30 s short of ctest's
 # timeout, counted from when the script first sourced this.
 session_deadline=""
-if [ -n "${DECAY_TEST_TIMEOUT:-}" ] && [ "$DECAY_TEST_TIMEOUT" -gt 20 ]; then
-  session_deadline=$(($(microseconds_now) + (DECAY_TEST_TIMEOUT - 20) * 1000000))
+session_margin=30
+if [ -n "${DECAY_TEST_TIMEOUT:-}" ] && [ "$DECAY_TEST_TIMEOUT" -gt "$session_margin" ]; then
+  session_deadline=$(($(microseconds_now) + (DECAY_TEST_TIMEOUT - session_margin) * 1000000))
 fi
 session_watch_loop() {  # session_watch_loop MAIN FOLDER
   local main=$1 folder=$2 pid why="" self=$BASHPID
@@ -112,7 +115,7 @@ session_watch_loop() {  # session_watch_loop MAIN FOLDER
     done <"$folder/.watched"
     if [ -z "$why" ] && [ -n "$session_deadline" ] &&
        [ "$(microseconds_now)" -ge "$session_deadline" ]; then
-      why="limit $((DECAY_TEST_TIMEOUT - 20)) $(session_foreground "$main" "$folder" "$self")"
+      why="limit $((DECAY_TEST_TIMEOUT - session_margin)) $(session_foreground "$main" "$folder" "$self")"
     fi
   done
   echo "$why" >"$folder/.why"
@@ -121,12 +124,22 @@ session_watch_loop() {  # session_watch_loop MAIN FOLDER
   # The script still waits on a command: end that command.
   local child
   for child in $(session_foreground_pids "$main" "$folder" "$self"); do
-    kill -TERM "$child" 2>/dev/null || true
+    session_end_tree "$child"
   done
 }
 # Whether FOLDER's session tracks PID.
 session_tracks() {  # session_tracks PID FOLDER
   awk -F'\t' -v pid="$1" '$1 == pid { found = 1 } END { exit !found }' "$2/.tracked"
+}
+# session_end_tree PID: kills PID and every process below it: a command
+# substitution's shell holds its output open through the commands it runs.
+session_end_tree() {
+  local pid tree=("$1") i=0
+  while [ "$i" -lt ${#tree[@]} ]; do
+    for pid in $(pgrep -P "${tree[i]}"); do tree+=("$pid"); done
+    i=$((i + 1))
+  done
+  kill -KILL "${tree[@]}" 2>/dev/null || true
 }
 # What MAIN runs in the foreground: its children but the watcher (SELF) and
 # those the session tracks; by process id, and by command line.
@@ -197,12 +210,34 @@ session_show_logs() {
   done <"$session_folder/.tracked"
 }
 
+# At exit, in the background: ends each command of MAIN's clean-up that has
+# run for 10 s.
+session_guard_cleanup() {  # session_guard_cleanup MAIN FOLDER
+  local self=$BASHPID child
+  declare -A seen=()
+  while ! session_process_gone "$1"; do
+    for child in $(session_foreground_pids "$1" "$2" "$self"); do
+      [ -n "${seen[$child]:-}" ] || seen[$child]=$SECONDS
+      if [ $((SECONDS - seen[$child])) -ge 10 ]; then
+        echo "clean-up: ended a command that ran for 10 s: $(tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null | cut -c 1-200)" >&2
+        session_end_tree "$child"
+      fi
+    done
+    sleep 0.5
+  done
+}
+
 session_on_exit() {
-  local status=$? i
+  local status=$? i guard=""
   trap - TERM
   if [ -n "$session_watcher" ]; then
     kill "$session_watcher" 2>/dev/null || true
     wait "$session_watcher" 2>/dev/null || true
+  fi
+  if [ ${#session_steps[@]} -gt 0 ]; then
+    session_folder_made
+    session_guard_cleanup "$session_main" "$session_folder" </dev/null &
+    guard=$!
   fi
   # What a step may ask: whether the test passed.
   session_status=$status
@@ -210,6 +245,10 @@ session_on_exit() {
   for ((i = ${#session_steps[@]} - 1; i >= 0; i--)); do
     eval "${session_steps[i]}" || true
   done
+  if [ -n "$guard" ]; then
+    kill "$guard" 2>/dev/null || true
+    wait "$guard" 2>/dev/null || true
+  fi
   rm -rf "$session_folder"
   exit "$status"
 }

@@ -4,7 +4,8 @@
 # end of its log, even while the script waits in a command substitution; one
 # ended on purpose does not; the test's own limit ends a script that hangs in
 # a foreground command and names that command; clean-up steps run last
-# first, tracked processes are ended and shared ones left; nothing is left.
+# first, tracked processes are ended and shared ones left, a clean-up
+# command that hangs is ended; nothing is left.
 # Usage: session_test.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -73,7 +74,7 @@ check "a tracked process is ended at exit" gone "$(alive tracked.pid)"
 check "a process another owns is left running" alive "$(alive shared.pid)"
 kill "$(cat "$work/shared.pid")"
 
-run_case hangs DECAY_TEST_TIMEOUT=22 <<'EOF'
+run_case hangs DECAY_TEST_TIMEOUT=32 <<'EOF'
 sleep 300 &
 echo $! >"$TMPDIR/hangs.pid"
 watch sleeper $!
@@ -83,8 +84,16 @@ EOF
 check "a script past its limit fails" 1 "$status"
 check "... within seconds of the limit" yes "$(yes_if [ "$seconds" -le 6 ])"
 check "... naming what it ran" yes \
-  "$(said 'FAIL: the test ran for 2 s, near its limit of 22 s; it was running: [sleep 60]')"
+  "$(said 'FAIL: the test ran for 2 s, near its limit of 32 s; it was running: [sleep 60]')"
 check "... and its watched process is ended" gone "$(alive hangs.pid)"
+
+run_case hung_cleanup <<'EOF'
+on_exit echo "the step before the hung one ran"
+on_exit sleep 60
+EOF
+check "a clean-up command that hangs is ended" yes "$(yes_if [ "$seconds" -le 14 ])"
+check "... saying so" yes "$(said 'clean-up: ended a command that ran for 10 s: sleep 60')"
+check "... and the steps after it run" yes "$(said 'the step before the hung one ran')"
 
 run_case passes <<'EOF'
 sleep 300 &

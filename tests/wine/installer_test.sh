@@ -179,7 +179,10 @@ end_program() {
   [ -z "$program_window" ] || wmctrl -i -c "$program_window" 2>/dev/null || true
   wait_for_exit "$running" 10 || kill "$running" 2>/dev/null || true
 }
-on_exit remove_any_install
+# Where the session's wineserver died, the install stays for the next run's
+# start to remove.
+remove_any_install_at_exit() { ! wine_server_runs "$state_dir" 96 || remove_any_install; }
+on_exit remove_any_install_at_exit
 on_exit end_program
 
 # --- A silent install, as an administrator deploys it.

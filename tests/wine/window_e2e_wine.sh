@@ -206,9 +206,19 @@ close_and_wait "normal start"
 
 # A start asking for a maximised window (start /max, a shortcut set to
 # maximised) gets the normal window, where the normal start put it.
-"$wine_run" start /wait /max /unix "$program" &
-app=$!
-watch "the program, started maximised" "$app"
+# Wine 8.0's start fails now and then on a busy machine before the program
+# runs ("ShellExecuteEx failed: Internal error.", status 1): it is tried up
+# to three times.
+start_log=$(session_scratch)/start.log
+window_or_end() { xdotool search --name "${DECAY_TITLE%%「*}" >/dev/null 2>&1 || process_ended "$app"; }
+for try in 1 2 3; do
+  "$wine_run" start /wait /max /unix "$program" 2>"$start_log" &
+  app=$!
+  wait_until 60 window_or_end || true
+  process_ended "$app" && grep -q 'ShellExecuteEx failed' "$start_log" || break
+  echo "note: start /max failed (try $try): $(tr '\n' ' ' <"$start_log")"
+done
+watch "the program, started maximised" "$app" "$start_log"
 window=$(find_window) || exit 1
 focus_window
 check "maximised start: client area" "$size" "$(client_size)"

@@ -14,3 +14,12 @@ watch_wine_session() {
   depend_on "the Wine session's openbox" "$openbox" "$state_dir/cache/openbox-output"
   depend_on "the wineserver of the $dpi-dpi prefix" "$server"
 }
+
+# wine_server_runs STATE-DIR DPI: whether the session's wineserver for DPI
+# still runs; where it does not, a Wine command would start a server of its
+# own, which the session does not know, so a clean-up leaves Wine alone.
+wine_server_runs() {
+  local server=""
+  read -r server <"$1/wineserver-$2.pid" 2>/dev/null || true
+  [ -n "$server" ] && ! session_process_gone "$server"
+}
