@@ -13,6 +13,11 @@ Unicode true
 Target amd64-unicode
 
 !include "${PACKAGE_DEFINES}"
+!ifdef DECAY_SIGNED
+  ; The uninstaller as it is packed, and the installer once it is written.
+  !uninstfinalize '${DECAY_SIGN_UNINSTALLER}' = 0
+  !finalize '${DECAY_SIGN_SETUP}' = 0
+!endif
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
