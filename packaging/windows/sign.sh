@@ -12,6 +12,7 @@
 #     (a signature covers the file's Authenticode digest, which a rebuild
 #     keeps; its time and time stamp would differ if it were signed again);
 #   neither: leaves the file as it is.
+# Either way, DECAY_SIGNATURE_DIR holds the signatures that the files carry.
 # Called for the program before it is packed, and by makensis for the
 # uninstaller (!uninstfinalize) and the installer (!finalize).
 # Usage: sign.sh SETTINGS SIGNATURE-NAME FILE
@@ -44,6 +45,8 @@ elif [ -n "$DECAY_SIGNATURES" ]; then
     -out "$signed" >"$signed.log" 2>&1 ||
     { cat "$signed.log" >&2; rm -f "$signed.log"; echo "$0: $name does not fit $file" >&2; exit 1; }
   rm -f "$signed.log"
+  mkdir -p "$DECAY_SIGNATURE_DIR"
+  cp "$DECAY_SIGNATURES/$name" "$DECAY_SIGNATURE_DIR/$name"
 else
   exit 0
 fi
