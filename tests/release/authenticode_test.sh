@@ -32,6 +32,7 @@ SETTINGS
 cat >"$work/attach-settings.sh" <<SETTINGS
 DECAY_SIGNATURES='$work/signatures'
 DECAY_SIGN_CA_FILE='$work/ca/ca.crt'
+DECAY_SIGNATURE_DIR='$work/attached-signatures'
 SETTINGS
 verify() {  # verify FILE: osslsigncode's verdict lines
   osslsigncode verify -CAfile "$work/ca/ca.crt" -TSA-CAfile "$work/ca/ca.crt" -in "$1" 2>&1 |
@@ -52,6 +53,8 @@ for file in "$program" "$setup"; do
   bash "$sign" "$work/attach-settings.sh" "$name.p7s" "$work/attached/$name"
   check "$name: unsigned file + detached signature = the signed bytes" yes \
     "$(yes_if cmp -s "$work/signed/$name" "$work/attached/$name")"
+  check "$name: the build's signatures folder holds the attached signature" yes \
+    "$(yes_if cmp -s "$work/signatures/$name.p7s" "$work/attached-signatures/$name.p7s")"
 
   # A byte in the middle of the file, which the signature covers.
   offset=$(($(stat -c %s "$file") / 2))
