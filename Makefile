@@ -96,16 +96,24 @@ windows:
 	cmake --build $(WINDOWS_DIR) --target decay-calc
 
 # Its installer and portable zip, in $(WINDOWS_DIR):
-# decay-calc-1.00-setup.exe and decay-calc-1.00-win64.zip.
+# decay-calc-1.00-setup.exe and decay-calc-1.00-win64.zip; signed as the
+# release's settings (below) say, with the detached signatures in
+# $(WINDOWS_DIR)/signatures. The tests' build is never signed: they compare
+# the installed program with the one built.
+WINDOWS_SIGNING = -DDECAY_SIGN_CERT=$(abspath $(SIGN_CERT)) -DDECAY_SIGN_KEY=$(abspath $(SIGN_KEY)) \
+  -DDECAY_SIGN_TIMESTAMP_URL=$(SIGN_TIMESTAMP_URL) -DDECAY_SIGNATURES=$(abspath $(SIGNATURES)) \
+  -DDECAY_SIGN_CA_FILE=$(abspath $(SIGN_CA_FILE))
+WINDOWS_UNSIGNED = -DDECAY_SIGN_CERT= -DDECAY_SIGN_KEY= -DDECAY_SIGN_TIMESTAMP_URL= \
+  -DDECAY_SIGNATURES= -DDECAY_SIGN_CA_FILE=
 windows-package:
 	scripts/install-deps.sh windows windows-package
-	$(WINDOWS_CONFIGURE)
+	$(WINDOWS_CONFIGURE) $(WINDOWS_SIGNING)
 	cmake --build $(WINDOWS_DIR) --target windows-package
 
 # Its tests, run under Wine in one session of Xvfb, openbox and a warm
 # wineserver per Wine prefix (in $(WINDOWS_DIR)/wine).
 test-windows: deps-test
-	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON
+	$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON $(WINDOWS_UNSIGNED)
 	cmake --build $(WINDOWS_DIR)
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $$(nproc)
 
@@ -232,9 +240,24 @@ screenshots: build web
 # What a release hands out, built afresh into $(RELEASE_DIR) by the targets
 # above, with SHA256SUMS: the same bytes from the same commit on every build.
 RELEASE_DIR ?= build-release
+# The release's settings: make variables (make release GPG_KEY=...), or the
+# same assignments in the file RELEASE_SETTINGS names, which git ignores.
+#   SIGN_CERT, SIGN_KEY   the Authenticode certificate (PEM, its chain after
+#                         it) and key (PEM) that sign the Windows files
+#   SIGN_TIMESTAMP_URL    the RFC 3161 time-stamp server they are stamped by
+#   SIGNATURES            instead of a key: a folder holding a release's
+#                         detached signatures, attached to this build's files
+#   SIGN_CA_FILE          the CAs those are checked against (the system's
+#                         by default)
+#   GPG_KEY               the OpenPGP key that signs SHA256SUMS
+#   RELEASE_URL           the address the files are published under, ending
+#                         in "/": the winget and Scoop manifests name it
+RELEASE_SETTINGS ?= release-settings.mk
+-include $(RELEASE_SETTINGS)
+RELEASE_VARIABLES = SIGN_CERT SIGN_KEY SIGN_TIMESTAMP_URL SIGNATURES SIGN_CA_FILE GPG_KEY RELEASE_URL
 .PHONY: release test-reproducible
 release:
-	MAKE="$(MAKE)" scripts/release.sh $(RELEASE_DIR)
+	MAKE="$(MAKE)" $(foreach v,$(RELEASE_VARIABLES),$(v)='$($(v))') scripts/release.sh $(RELEASE_DIR)
 
 # The release built twice, in two folders, at two times, with another time
 # zone, locale, umask and user, and the two SHA256SUMS compared.

@@ -64,7 +64,11 @@ packages_for() {
            python3-pefile googletest fonts-ipafont-gothic libfast-float-dev ;;
     windows-package)
       # dpkg-parsechangelog: the packed files' date, debian/changelog's.
-      echo nsis zip dpkg-dev ;;
+      # osslsigncode: the files' Authenticode signatures; gnupg: SHA256SUMS's;
+      # openssl and python3: the test CA and time-stamp server.
+      # python3-pefile: the winget manifests take the names from setup itself;
+      # python3-yaml: their test reads them.
+      echo nsis zip dpkg-dev osslsigncode gnupg openssl python3 python3-pefile python3-yaml ;;
     web)
       echo cmake ninja-build make g++ emscripten nodejs libfast-float-dev python3
       # The page's own Japanese face, cut from Noto Sans CJK JP with fontTools.
@@ -112,7 +116,8 @@ packages_for() {
       # diffoscope to explain a difference, faketime to move the clock, the
       # Japanese locale to build in, reprotest to build the source package
       # twice.
-      echo diffoscope-minimal faketime locales-all reprotest ;;
+      # unzip: the signed program out of the zip, to verify it.
+      echo diffoscope-minimal faketime locales-all reprotest unzip ;;
     *)
       echo "unknown group: $1" >&2
       exit 2 ;;

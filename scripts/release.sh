@@ -7,9 +7,15 @@
 #   decay-calc-V-setup.exe, decay-calc-V-win64.zip
 #                                           the Windows program (make windows-package)
 #   decay-calc.html                         the web page (make web)
+#   decay-calc-V-decay-calc.exe.p7s, decay-calc-V-uninstall.exe.p7s,
+#   decay-calc-V-setup.exe.p7s              the Windows files' Authenticode
+#                                           signatures alone, where they are signed
 #   decay-calc_V_toolchain.txt              the Debian release and the versions of
 #                                           the packages that built them
 #   SHA256SUMS                              their checksums, as sha256sum writes them
+#   SHA256SUMS.asc                          its OpenPGP signature, given GPG_KEY
+#   winget/, decay-calc.json                the winget and Scoop manifests, given
+#                                           RELEASE_URL (scripts/windows-manifests.py)
 # The builds themselves are kept in OUT-DIR/work.
 #
 # The same source gives the same bytes wherever, whenever and by whomever it
@@ -18,8 +24,15 @@
 # settings that would change what is built (the maintainer, the publisher and
 # the addresses that make package and the Windows build take from the
 # environment) are left out, so that a release is what its commit holds.
+# The Windows program is signed before it is packed, the uninstaller as it
+# is packed, the installer last (packaging/windows/sign.sh). A signature
+# holds its time and time stamp, so signing again never gives the same
+# bytes; the signatures alone, attached to a rebuild (SIGNATURES), do.
 # Usage: scripts/release.sh [OUT-DIR]
 #   MAKE   the make to run the targets with (make's own, from the Makefile)
+#   SIGN_CERT, SIGN_KEY, SIGN_TIMESTAMP_URL, SIGNATURES, SIGN_CA_FILE,
+#   GPG_KEY, RELEASE_URL
+#          the release's settings, as the Makefile describes them
 set -euo pipefail
 source_dir=$(realpath "$(dirname "$0")/..")
 out=$(realpath -m "${1:-$source_dir/build-release}")
@@ -32,6 +45,30 @@ if [[ "$source_dir/" == "${out%/}/"* ]]; then
 fi
 # What every target below needs (dpkg-parsechangelog first of all).
 scripts/install-deps.sh package windows windows-package web
+
+# Paths as make was given them, from the tree's top.
+absolute() { [ -z "$1" ] || realpath -e "$1"; }
+sign_cert=$(absolute "${SIGN_CERT:-}")
+sign_key=$(absolute "${SIGN_KEY:-}")
+signatures=$(absolute "${SIGNATURES:-}")
+sign_ca_file=$(absolute "${SIGN_CA_FILE:-}")
+sign_timestamp_url=${SIGN_TIMESTAMP_URL:-}
+gpg_key=${GPG_KEY:-}
+release_url=${RELEASE_URL:-}
+if [ -n "$sign_cert" ] && [ -n "$sign_key" ]; then
+  windows_signing="signed with $sign_cert${sign_timestamp_url:+, time-stamped by $sign_timestamp_url}"
+elif [ -n "$sign_cert$sign_key" ]; then
+  echo "$0: SIGN_CERT and SIGN_KEY go together" >&2
+  exit 2
+elif [ -n "$signatures" ]; then
+  windows_signing="given the signatures in $signatures"
+else
+  windows_signing=""
+fi
+if [ -n "$release_url" ] && [[ "$release_url" != */ ]]; then
+  echo "$0: RELEASE_URL should end in /: $release_url" >&2
+  exit 2
+fi
 
 unset DEBFULLNAME DEBEMAIL DECAY_HOMEPAGE_URL DECAY_SCREENSHOT_URL
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
@@ -54,7 +91,9 @@ scripts/build-deb.sh --prepare "$work/source"
 (cd "$work/source" && dpkg-source --build "decay-calc-$version")
 
 "$make_cmd" --no-print-directory package BUILD_DIR="$work/deb"
-"$make_cmd" --no-print-directory windows-package WINDOWS_DIR="$work/windows"
+"$make_cmd" --no-print-directory windows-package WINDOWS_DIR="$work/windows" RELEASE_SETTINGS=/dev/null \
+  SIGN_CERT="$sign_cert" SIGN_KEY="$sign_key" SIGN_TIMESTAMP_URL="$sign_timestamp_url" \
+  SIGNATURES="$signatures" SIGN_CA_FILE="$sign_ca_file"
 "$make_cmd" --no-print-directory web WEB_DIR="$work/web"
 
 # In SHA256SUMS's order, which is the order in which make test-reproducible
@@ -68,8 +107,13 @@ files=(
   "$work/deb/package/decay-calc-dbgsym_${version}_amd64.deb"
   "$work/windows/decay-calc-$version-win64.zip"
   "$work/windows/decay-calc-$version-setup.exe"
-  "$work/web/decay-calc.html"
 )
+if [ -n "$windows_signing" ]; then
+  for signed in decay-calc.exe uninstall.exe setup.exe; do
+    files+=("$work/windows/signatures/decay-calc-$version-$signed.p7s")
+  done
+fi
+files+=("$work/web/decay-calc.html")
 # What made the files: the bytes are the same only from the same compilers
 # and libraries, so the Debian release and the versions of the packages that
 # make the bytes go with them.
@@ -79,7 +123,7 @@ toolchain=$work/decay-calc_${version}_toolchain.txt
   dpkg-query -W -f '${binary:Package} ${Version}\n' dpkg-dev debhelper cmake ninja-build g++ \
     qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
-    emscripten nodejs
+    osslsigncode emscripten nodejs
 } >"$toolchain"
 files+=("$toolchain")
 names=()
@@ -91,3 +135,22 @@ done
 (cd "$out" && sha256sum -- "${names[@]}" >SHA256SUMS)
 echo "The release, in $out:"
 (cd "$out" && cat SHA256SUMS)
+
+# What is said once of each setting that was not given.
+if [ -n "$windows_signing" ]; then
+  echo "The Windows files are $windows_signing."
+else
+  echo "The Windows files are unsigned: no SIGN_CERT and SIGN_KEY, nor SIGNATURES, given."
+fi
+if [ -n "$gpg_key" ]; then
+  scripts/sign-sha256sums.sh "$gpg_key" "$out/SHA256SUMS"
+  echo "SHA256SUMS is signed by $gpg_key: SHA256SUMS.asc."
+else
+  echo "No SHA256SUMS.asc: no GPG_KEY given."
+fi
+if [ -n "$release_url" ]; then
+  /usr/bin/python3 -B scripts/windows-manifests.py "$out" "$release_url" "$version"
+  echo "The winget and Scoop manifests, for $release_url: winget/ and decay-calc.json."
+else
+  echo "No winget or Scoop manifest: no RELEASE_URL given."
+fi

@@ -11,6 +11,12 @@
 #   umask        022                 077
 #   home, TMPDIR the caller's        folders of their own
 #   user         the caller          a user id of no account (as root only)
+#   Windows      signed, with a CA   unsigned, given the first build's
+#   signatures   made here and a     detached signatures
+#                time-stamp server
+#                on 127.0.0.1
+# So the same SHA256SUMS shows that the signatures published with a release,
+# attached to a rebuild of its unsigned files, give its signed bytes.
 # On a difference, diffoscope explains the first file that differs, and the
 # start of its report is printed. Then reprotest builds the Debian source
 # package twice, as Debian checks packages, and both builds must give the
@@ -27,10 +33,18 @@ unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/decay-reproducible.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+timestamp_pid=""
+trap '[ -z "$timestamp_pid" ] || kill "$timestamp_pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 trap 'exit 130' INT TERM
 # The second build's user must reach its folder.
 chmod 0755 "$tmp"
+
+# The first build's certificate, key and time-stamp server.
+source "$source_dir/tests/release/test_ca.sh"
+make_test_ca "$tmp/ca"
+start_timestamp_server "$tmp/ca"
+signed=(SIGN_CERT="$tmp/ca/codesign.crt" SIGN_KEY="$tmp/ca/codesign.key"
+        SIGN_TIMESTAMP_URL="$timestamp_url" RELEASE_SETTINGS=/dev/null)
 
 # Two copies of the tree as git knows it (build-deb.sh makes them), one of
 # them moved to a folder of another name at another depth.
@@ -79,7 +93,7 @@ echo "First build, in $tree_one"
 started=$SECONDS
 (umask 022 && cd "$tree_one" &&
   "${limit[@]}" env TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= \
-    "$make_cmd" --no-print-directory release) \
+    "$make_cmd" --no-print-directory release "${signed[@]}") \
   >"$tmp/one.log" 2>&1 || { tail -n 40 "$tmp/one.log"; echo "The first build failed." >&2; exit 1; }
 echo "  $((SECONDS - started)) s"
 
@@ -87,7 +101,8 @@ echo "Second build, in $tree_two${user:+, by $user}"
 started=$SECONDS
 (umask 077 && cd "$tree_two" &&
   "${limit[@]}" "${as_user[@]}" env HOME="$tmp/home" TMPDIR="$tmp/tmp" TZ="<+14>-14" LANG=ja_JP.UTF-8 \
-    LC_ALL=ja_JP.UTF-8 LANGUAGE=ja "${fake_time[@]}" "$make_cmd" --no-print-directory release) \
+    LC_ALL=ja_JP.UTF-8 LANGUAGE=ja "${fake_time[@]}" "$make_cmd" --no-print-directory release \
+    SIGNATURES="$tree_one/build-release" SIGN_CA_FILE="$tmp/ca/ca.crt" RELEASE_SETTINGS=/dev/null) \
   >"$tmp/two.log" 2>&1 || { tail -n 40 "$tmp/two.log"; echo "The second build failed." >&2; exit 1; }
 echo "  $((SECONDS - started)) s"
 
@@ -97,9 +112,19 @@ if [ -n "$user" ] && [ "$(stat -c %u:%g "$two/SHA256SUMS")" != "$id:$id" ]; then
   echo "$0: the second build was not made by $user" >&2
   exit 1
 fi
+grep -h '^The Windows files are' "$tmp/one.log" "$tmp/two.log" | sed 's/^/  /'
 if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   echo "The two builds are the same, byte for byte:"
   cat "$one/SHA256SUMS"
+  # The signed files' signatures and time stamps, against the test CA.
+  unzip -q -d "$tmp/zip" "$one/decay-calc-$version-win64.zip" decay-calc.exe
+  for file in "$tmp/zip/decay-calc.exe" "$one/decay-calc-$version-setup.exe"; do
+    verdict=$(osslsigncode verify -CAfile "$tmp/ca/ca.crt" -TSA-CAfile "$tmp/ca/ca.crt" -in "$file" 2>&1 |
+      grep -E '^(Timestamp Server Signature|Signature) verification: ' | tr '\n' ' ')
+    echo "  ${file##*/}: $verdict"
+    [ "$verdict" = "Timestamp Server Signature verification: ok Signature verification: ok " ] ||
+      { echo "$0: ${file##*/} is not signed as it should be" >&2; exit 1; }
+  done
   # The source package as Debian would check it: reprotest builds it twice
   # with dpkg-buildpackage, varying what it can vary here (not the order of
   # files in a folder, which needs a FUSE file system, the host's name, which

@@ -13,9 +13,15 @@ Unicode true
 Target amd64-unicode
 
 !include "${PACKAGE_DEFINES}"
+!ifdef DECAY_SIGNED
+  ; The uninstaller as it is packed, and the installer once it is written.
+  !uninstfinalize '${DECAY_SIGN_UNINSTALLER}' = 0
+  !finalize '${DECAY_SIGN_SETUP}' = 0
+!endif
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WinVer.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\decay-calc"
 !define PROGRAM_EXE "decay-calc.exe"
@@ -25,6 +31,16 @@ Target amd64-unicode
 ; The exit code of setup and of the uninstaller when they stop because the
 ; program is running (Windows' ERROR_SHARING_VIOLATION): they changed nothing.
 !define EXIT_PROGRAM_RUNNING 32
+; The exit code of setup on a Windows older than the program needs (Windows'
+; ERROR_OLD_WIN_VERSION): it changed nothing.
+!define EXIT_OLD_WINDOWS 1150
+; The program calls AdjustWindowRectExForDpi, GetDpiForSystem, GetDpiForWindow
+; and GetSystemMetricsForDpi: Windows 10 version 1607 (build 14393) or later.
+!define MINIMUM_WINDOWS_BUILD 14393
+; The exit code of setup when it cannot make the Start-menu shortcut
+; (Windows' ERROR_CANNOT_MAKE): the program is installed and can be removed
+; from the list of installed programs.
+!define EXIT_NO_SHORTCUT 82
 
 Name "${DECAY_TITLE}"
 OutFile "${DECAY_SETUP_FILE}"
@@ -75,8 +91,24 @@ VIAddVersionKey /LANG=${LANG_JAPANESE} "FileVersion" "${DECAY_VERSION_TEXT}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductVersion" "${DECAY_VERSION_TEXT}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "OriginalFilename" "${DECAY_SETUP_NAME}"
 
+LangString OLD_WINDOWS ${LANG_JAPANESE} "${DECAY_TITLE} には Windows 10 バージョン 1607 以降が必要です。$\r$\n$\r$\n\
+  この Windows では動かないため、何もインストールせずに終わります。"
+LangString NO_SHORTCUT ${LANG_JAPANESE} "スタートメニューのショートカットを作れませんでした。$\r$\n$\r$\n\
+  $SHORTCUT_PATH$\r$\n$\r$\n\
+  ${DECAY_TITLE} は $INSTDIR にインストールされ、インストールされているアプリの一覧から削除できます。"
+
+; The shortcut's path, for the message that it could not be made.
+Var SHORTCUT_PATH
+
 Function .onInit
   SetShellVarContext all
+  ; Before anything is asked or changed: on an older Windows the program
+  ; would stop at its start with an entry point error.
+  ${IfNot} ${AtLeastBuild} ${MINIMUM_WINDOWS_BUILD}
+    MessageBox MB_OK|MB_ICONSTOP "$(OLD_WINDOWS)" /SD IDOK
+    SetErrorLevel ${EXIT_OLD_WINDOWS}
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -152,7 +184,6 @@ Section
   File "/oname=${PROGRAM_EXE}" "${DECAY_EXE}"
   File "/oname=${LICENSE_FILE}" "${DECAY_LICENSE}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-  CreateShortcut "${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${DECAY_TITLE}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${DECAY_VERSION_TEXT}"
@@ -166,6 +197,18 @@ Section
   ; In KB, as the list of programs expects it.
   ${GetSize} "$INSTDIR" "/S=0K" $1 $2 $3
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $1
+
+  ; Last, once the program can be removed from the list of installed
+  ; programs: a shortcut that cannot be made is a failure, not a success.
+  ClearErrors
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "${SHORTCUT}"
+    StrCpy $SHORTCUT_PATH "${SHORTCUT}"
+    MessageBox MB_OK|MB_ICONSTOP "$(NO_SHORTCUT)" /SD IDOK
+    SetErrorLevel ${EXIT_NO_SHORTCUT}
+    Abort "$(NO_SHORTCUT)"
+  ${EndIf}
 SectionEnd
 
 Section Uninstall

@@ -5,7 +5,7 @@ The version resource ("1.00", 1.0.0.0, Japanese, the window's title as the
 product name, the licence's copyright line), the icon group's images (the
 window's three pictures, and the same picture in 32 bits with transparency at
 the sizes Windows asks for at higher DPIs, 256 x 256 as PNG), the manifest's
-DPI awareness, and that the program imports only DLLs every Windows 10 has
+DPI awareness, the Windows version the header states, and that the program imports only DLLs every Windows 10 has
 (COM's ole32 and oleaut32 for what screen readers are told), nothing of UI
 Automation, which it finds at run time since Windows 10 1607 lacks part of it,
 and neither log nor
@@ -17,6 +17,7 @@ Usage: check_exe.py DECAY-CALC.EXE SOURCE-DIR FORM1-JSON (form1_export json)
 import os
 import sys
 import unittest
+from xml.etree import ElementTree
 
 import pefile
 
@@ -33,6 +34,11 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.d
 ICON_IMAGES = [(32, 1, False), (32, 4, False), (16, 4, False),
                (20, 32, False), (24, 32, False), (40, 32, False), (48, 32, False),
                (64, 32, False), (256, 32, True)]
+
+DPI_AWARENESS_NS = "http://schemas.microsoft.com/SMI/2016/WindowsSettings"
+# What the header states: the program needs Windows 10 (version 1607, which
+# the header cannot say; setup checks the build).
+WINDOWS_10 = (10, 0)
 
 exe_path = ""
 source_dir = ""
@@ -83,9 +89,17 @@ class ExeTest(unittest.TestCase):
         manifests = resources(self.pe, RT_MANIFEST)
         self.assertEqual([name for name, _, _ in manifests], [1])  # read by CreateProcess
         text = manifests[0][2].decode("utf-8")
-        self.assertIn("<dpiAwareness", text)
-        self.assertIn("PerMonitorV2", text)
+        # Windows takes the first value of the list that it knows: 1607
+        # knows PerMonitor, not PerMonitorV2 (1703).
+        awareness = ElementTree.fromstring(text).findall(f".//{{{DPI_AWARENESS_NS}}}dpiAwareness")
+        self.assertEqual([e.text for e in awareness], ["PerMonitorV2, PerMonitor"])
         self.assertIn('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"', text)
+
+    def test_header_states_windows_10(self):
+        header = self.pe.OPTIONAL_HEADER
+        self.assertEqual((header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion),
+                         WINDOWS_10)
+        self.assertEqual((header.MajorSubsystemVersion, header.MinorSubsystemVersion), WINDOWS_10)
 
     def test_imports_only_system_dlls(self):
         dlls = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}

@@ -97,6 +97,10 @@ start_session() {
     # program, which sees the DPI and lays itself out.
     DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
       /t REG_DWORD /d "$dpi" /f </dev/null >>"$log" 2>&1
+    # Windows 10, which the program needs and setup checks for: Wine 8.0's
+    # prefixes say Windows 7 (6.1.7601), Wine 10.0's Windows 10.
+    DECAY_WINE_DPI=$dpi "$wine_run" reg add 'HKCU\Software\Wine' /v Version /d win10 /f \
+      </dev/null >>"$log" 2>&1
     if [ "$made" = yes ] && [ "${wine_major:-0}" -ge 10 ]; then
       # Wine 10.0's desktop, started with the new prefix, keeps the DPI it
       # read then (96) for every later program of this server: start afresh.
