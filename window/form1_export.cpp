@@ -2,10 +2,12 @@
 // tests and page builds that are not C++, so that none of them types a
 // caption, a place or a text a second time.
 //
-//   form1_export json        the whole description as one JSON object
+//   form1_export json        the whole description, the failure texts and
+//                            the web page's own texts as one JSON object
 //   form1_export shell [DPI] assignments for a shell's eval: the title, the
-//                            failure texts, and each control's text, box and
-//                            centre in pixels at DPI (default 96)
+//                            failure texts, each control's text, box and
+//                            centre in pixels at DPI (default 96), and the
+//                            web page's own texts
 // Exits 2 on any other command line.
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "form1_layout.h"
 #include "json_writer.h"
 #include "twips.h"
+#include "web/page_texts.h"
 
 namespace decay::form1 {
 namespace {
@@ -139,6 +142,11 @@ void PrintJson() {
     json.Key(decay::KindName(kind)).String(Description(kind));
   }
   json.EndObject();
+  json.Key("page").BeginObject();
+  json.Key("needsJavaScript").String(kNeedsJavaScript);
+  json.Key("needsWebAssembly").String(kNeedsWebAssembly);
+  json.Key("faceFamily").String(kEmbeddedFamily);
+  json.EndObject();
   json.EndObject();
   std::fputs((json.Text() + "\n").c_str(), stdout);
 }
@@ -178,6 +186,9 @@ void PrintShell(int dpi) {
   for (const CalcFailure::Kind kind : kAllFailureKinds) {
     assign("FAILURE_" + Upper(decay::KindName(kind)), ShellWord(Description(kind)));
   }
+  assign("PAGE_NEEDS_JAVASCRIPT", ShellWord(kNeedsJavaScript));
+  assign("PAGE_NEEDS_WEBASSEMBLY", ShellWord(kNeedsWebAssembly));
+  assign("PAGE_FACE_FAMILY", ShellWord(kEmbeddedFamily));
   std::fputs(out.c_str(), stdout);
 }
 

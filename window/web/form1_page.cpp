@@ -42,6 +42,7 @@
 #include "calc_failure.h"
 #include "form1_layout.h"
 #include "page_template.h"
+#include "page_texts.h"
 #include "twips.h"
 
 namespace decay::form1 {
@@ -83,8 +84,6 @@ struct EmbeddedFace {
   std::string unicodeRange;
   std::string notice;
 };
-// Named apart from the machine's own faces, which stand before it.
-constexpr std::string_view kEmbeddedFamily = "Noto Sans CJK JP subset";
 
 std::string FontFamily(const EmbeddedFace* face) {
   std::string family;
@@ -210,11 +209,6 @@ std::string ClientHtml(const PageTemplate& markup) {
 
 // The element of the module's code: the id that load_module.js reads.
 constexpr std::string_view kModuleCodeId = "decay-module-code";
-
-// What the page says where it cannot work: without JavaScript (in
-// <noscript>), and, through its script, without WebAssembly.
-constexpr std::string_view kNeedsJavaScript = "このページには JavaScript が必要です。";
-constexpr std::string_view kNeedsWebAssembly = "このページには WebAssembly が必要です。";
 
 // Every text the page shows, for the subset of its own face.
 std::string ShownText() {
