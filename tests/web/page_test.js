@@ -567,6 +567,9 @@ async function asInstalled(t, browser, server) {
   }
 
   await t.test('Enter in a field runs nothing', () => onPage(browser, server, async ({tab}) => {
+    // The module ready (a press answered), so that a command run by a key
+    // would be run as the key comes.
+    await press(tab, 'Command2', 'Text1_0', '50');
     await typeInto(tab, 'Text1_0', '25');
     await typeInto(tab, 'Text1_2', '7');
     const before = [await values(tab), await announced(tab)];
@@ -574,6 +577,7 @@ async function asInstalled(t, browser, server) {
       await tab.click(`#${id}`);
       await tab.keys('Enter');
     }
+    assert.deepEqual(await values(tab), before[0]);
     // A press that is answered shows that the Enters before it were not.
     await press(tab, 'Command2', 'Text1_0', '99.91536');
     assert.deepEqual(before[0].slice(1), (await values(tab)).slice(1));
