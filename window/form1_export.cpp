@@ -2,10 +2,12 @@
 // tests and page builds that are not C++, so that none of them types a
 // caption, a place or a text a second time.
 //
-//   form1_export json        the whole description as one JSON object
+//   form1_export json        the whole description, the failure texts and
+//                            the web page's own texts as one JSON object
 //   form1_export shell [DPI] assignments for a shell's eval: the title, the
-//                            failure texts, and each control's text, box and
-//                            centre in pixels at DPI (default 96)
+//                            failure texts, each control's text, box and
+//                            centre in pixels at DPI (default 96), and the
+//                            web page's own texts
 // Exits 2 on any other command line.
 
 #include <cstdio>
@@ -15,7 +17,9 @@
 
 #include "calc_failure.h"
 #include "form1_layout.h"
+#include "json_writer.h"
 #include "twips.h"
+#include "web/page_texts.h"
 
 namespace decay::form1 {
 namespace {
@@ -30,25 +34,6 @@ std::string_view KindName(ControlKind kind) {
       return "PushButton";
   }
   return "";
-}
-
-// A JSON string: the texts are UTF-8 and are passed through as they are.
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 // A word that a POSIX shell reads back as exactly this text.
@@ -78,73 +63,92 @@ std::string Upper(std::string_view name) {
 
 std::string Number(int value) { return std::to_string(value); }
 
-std::string Rect(const TwipsRect& r, int dpi) {
-  return "{\"left\": " + Number(TwipsToPixels(r.left, dpi)) +
-         ", \"top\": " + Number(TwipsToPixels(r.top, dpi)) +
-         ", \"width\": " + Number(TwipsToPixels(r.width, dpi)) +
-         ", \"height\": " + Number(TwipsToPixels(r.height, dpi)) + "}";
+// A box in twips, and in pixels at DPI.
+void Twips(JsonWriter& json, const TwipsRect& r) {
+  json.BeginObject();
+  json.Key("left").Number(r.left);
+  json.Key("top").Number(r.top);
+  json.Key("width").Number(r.width);
+  json.Key("height").Number(r.height);
+  json.EndObject();
 }
 
-std::string OutputId(const FieldCommand& command) { return std::string(Text1(command.output).id); }
+void Pixels(JsonWriter& json, const TwipsRect& r, int dpi) {
+  json.BeginObject();
+  json.Key("left").Number(TwipsToPixels(r.left, dpi));
+  json.Key("top").Number(TwipsToPixels(r.top, dpi));
+  json.Key("width").Number(TwipsToPixels(r.width, dpi));
+  json.Key("height").Number(TwipsToPixels(r.height, dpi));
+  json.EndObject();
+}
 
 void PrintJson() {
-  std::string out = "{\n";
-  out += "  \"title\": " + Json(kTitle) + ",\n";
-  out += "  \"clientSize\": {\"width\": " + Number(kClientSize.width) +
-         ", \"height\": " + Number(kClientSize.height) + "},\n";
-  out += "  \"openingPosition\": {\"x\": " + Number(kOpeningPosition.x) +
-         ", \"y\": " + Number(kOpeningPosition.y) + "},\n";
-  out += "  \"twipsPerInch\": " + Number(kTwipsPerInch) + ",\n";
-  out += "  \"frame\": {\"resizable\": " + std::string(kFrame.resizable ? "true" : "false") +
-         ", \"minimizeButton\": " + (kFrame.minimizeButton ? "true" : "false") +
-         ", \"maximizeButton\": " + (kFrame.maximizeButton ? "true" : "false") +
-         ", \"closeButton\": " + (kFrame.closeButton ? "true" : "false") + "},\n";
-  out += "  \"fontPointSize\": " + Number(kFontPointSize) + ",\n";
-  out += "  \"fontFaces\": [";
-  for (std::size_t i = 0; i < kFontFaces.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += Json(kFontFaces[i]);
+  using Layout = JsonWriter::Layout;
+  JsonWriter json;
+  json.BeginObject(Layout::OneALine);
+  json.Key("title").String(kTitle);
+  json.Key("clientSize").BeginObject();
+  json.Key("width").Number(kClientSize.width);
+  json.Key("height").Number(kClientSize.height);
+  json.EndObject();
+  json.Key("openingPosition").BeginObject();
+  json.Key("x").Number(kOpeningPosition.x);
+  json.Key("y").Number(kOpeningPosition.y);
+  json.EndObject();
+  json.Key("twipsPerInch").Number(kTwipsPerInch);
+  json.Key("frame").BeginObject();
+  json.Key("resizable").Bool(kFrame.resizable);
+  json.Key("minimizeButton").Bool(kFrame.minimizeButton);
+  json.Key("maximizeButton").Bool(kFrame.maximizeButton);
+  json.Key("closeButton").Bool(kFrame.closeButton);
+  json.EndObject();
+  json.Key("fontPointSize").Number(kFontPointSize);
+  json.Key("fontFaces").BeginArray();
+  for (const std::string_view face : kFontFaces) json.String(face);
+  json.EndArray();
+  json.Key("controls").BeginArray(Layout::OneALine);
+  for (const Control& c : kControls) {
+    json.BeginObject();
+    json.Key("id").String(c.id);
+    json.Key("name").String(c.name);
+    json.Key("index").Number(static_cast<long long>(c.index));
+    json.Key("kind").String(KindName(c.kind));
+    Twips(json.Key("bounds"), c.bounds);
+    Pixels(json.Key("pixels"), c.bounds, kStandardDpi);
+    json.Key("text").String(c.text);
+    json.Key("tabIndex").Number(c.tabIndex);
+    if (c.command != nullptr) {
+      json.Key("command").String(c.command->name);
+    } else {
+      json.Key("command").Null();
+    }
+    json.EndObject();
   }
-  out += "],\n  \"controls\": [\n";
-  for (std::size_t i = 0; i < kControls.size(); ++i) {
-    const Control& c = kControls[i];
-    out += "    {\"id\": " + Json(c.id) + ", \"name\": " + Json(c.name) +
-           ", \"index\": " + std::to_string(c.index) + ", \"kind\": " + Json(KindName(c.kind)) +
-           ", \"bounds\": {\"left\": " + Number(c.bounds.left) +
-           ", \"top\": " + Number(c.bounds.top) + ", \"width\": " + Number(c.bounds.width) +
-           ", \"height\": " + Number(c.bounds.height) +
-           "}, \"pixels\": " + Rect(c.bounds, kStandardDpi) + ", \"text\": " + Json(c.text) +
-           ", \"tabIndex\": " + Number(c.tabIndex) +
-           ", \"command\": " + (c.command != nullptr ? Json(c.command->name) : "null") + "}" +
-           (i + 1 < kControls.size() ? ",\n" : "\n");
-  }
-  out += "  ],\n  \"focusOrder\": [";
-  for (std::size_t i = 0; i < kFocusOrder.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += Json(kFocusOrder[i]->id);
-  }
-  out += "],\n  \"startSelectsFocusedText\": " +
-         std::string(kStartSelectsFocusedText ? "true" : "false") + ",\n";
-  out += "  \"commands\": [";
-  bool first = true;
+  json.EndArray();
+  json.Key("focusOrder").BeginArray();
+  for (const Control* control : kFocusOrder) json.String(control->id);
+  json.EndArray();
+  json.Key("startSelectsFocusedText").Bool(kStartSelectsFocusedText);
+  json.Key("commands").BeginArray();
   for (const FieldCommand* command : {&kElapsedTimeCommand, &kAmountCommand}) {
-    if (!first) out += ", ";
-    out += "{\"name\": ";
-    out += Json(command->name);
-    out += ", \"output\": ";
-    out += Json(OutputId(*command));
-    out += "}";
-    first = false;
+    json.BeginObject();
+    json.Key("name").String(command->name);
+    json.Key("output").String(Text1(command->output).id);
+    json.EndObject();
   }
-  out += "],\n  \"failures\": {";
-  for (std::size_t i = 0; i < kAllFailureKinds.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += Json(decay::KindName(kAllFailureKinds[i]));
-    out += ": ";
-    out += Json(Description(kAllFailureKinds[i]));
+  json.EndArray();
+  json.Key("failures").BeginObject();
+  for (const CalcFailure::Kind kind : kAllFailureKinds) {
+    json.Key(decay::KindName(kind)).String(Description(kind));
   }
-  out += "}\n}\n";
-  std::fputs(out.c_str(), stdout);
+  json.EndObject();
+  json.Key("page").BeginObject();
+  json.Key("needsJavaScript").String(kNeedsJavaScript);
+  json.Key("needsWebAssembly").String(kNeedsWebAssembly);
+  json.Key("faceFamily").String(kEmbeddedFamily);
+  json.EndObject();
+  json.EndObject();
+  std::fputs((json.Text() + "\n").c_str(), stdout);
 }
 
 void PrintShell(int dpi) {
@@ -182,6 +186,9 @@ void PrintShell(int dpi) {
   for (const CalcFailure::Kind kind : kAllFailureKinds) {
     assign("FAILURE_" + Upper(decay::KindName(kind)), ShellWord(Description(kind)));
   }
+  assign("PAGE_NEEDS_JAVASCRIPT", ShellWord(kNeedsJavaScript));
+  assign("PAGE_NEEDS_WEBASSEMBLY", ShellWord(kNeedsWebAssembly));
+  assign("PAGE_FACE_FAMILY", ShellWord(kEmbeddedFamily));
   std::fputs(out.c_str(), stdout);
 }
 

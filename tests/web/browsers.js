@@ -31,6 +31,9 @@ function miniBrowser() {
   throw new Error('no webkit2gtk-4.1/MiniBrowser under /usr/lib (libwebkit2gtk-4.1-0)');
 }
 const kStartMs = 60000;
+// The longest a WebDriver command may take, and a stopped driver to end.
+const kCallMs = 60000;
+const kEndMs = 5000;
 
 // "Control+KeyA", "Shift+Tab", "Enter": modifiers held around the last key.
 function splitKeys(combo) {
@@ -126,7 +129,7 @@ async function launchWebKit({profile, env = {}}) {
   const base = `http://127.0.0.1:${port}`;
   async function call(method, route, body) {
     const response = await fetch(base + route, {
-      method, headers: {'content-type': 'application/json'},
+      method, headers: {'content-type': 'application/json'}, signal: AbortSignal.timeout(kCallMs),
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     const answer = await response.json();
@@ -209,10 +212,17 @@ async function launchWebKit({profile, env = {}}) {
         },
       };
     },
+    // The driver ends, killed if it must be. Where the browser outlives it
+    // (the driver lost), the browser's copies of the driver's output stay
+    // open: this process stops reading them, so as not to wait on them.
     async close() {
       await call('DELETE', session).catch(() => {});
       driver.kill();
+      const timer = setTimeout(() => driver.kill('SIGKILL'), kEndMs);
       await ended;
+      clearTimeout(timer);
+      driver.stdout.destroy();
+      driver.stderr.destroy();
     },
   };
 }

@@ -1,17 +1,18 @@
 // The page as a person uses it, in one engine: headless Chromium, headless
-// Firefox ESR, or WebKitGTK (browsers.js). In every engine: its layout
-// against the description, captions that nothing cuts, the opening texts,
-// focus and selection, Tab, the commands by real clicks and key presses, the
-// machine's own Japanese face before the page's, one request and no policy
-// violation (the test's server sends the page's policy again as a
-// report-only header, and counts the reports). In Chromium, and in Firefox
-// where it can set them: a narrow screen, a minimum font size of 20 px, no
-// WebAssembly, a machine with no Japanese face, and presses made before the
-// page's script has run. In Chromium alone: an input method's composition,
-// pastes, what a screen reader is given, no JavaScript, a slow CPU, and the
-// page opened from file://. Prints one line per check and "N passed, N
-// failed"; the screenshots go to SCREENSHOT-DIR (WebKit's: the whole X screen,
-// since its WebDriver's own pictures come back black on Xvfb).
+// Firefox ESR, or WebKitGTK (browsers.js), on node's test runner: one named
+// subtest per behaviour, each on a tab of its own, loaded afresh. In every
+// engine: its layout against the description, captions that nothing cuts,
+// the opening texts, focus and selection, Tab, the commands by real clicks
+// and key presses, the machine's own Japanese face before the page's, one
+// request and no policy violation (the test's server sends the page's policy
+// again as a report-only header, and keeps the reports). In Chromium, and in
+// Firefox where it can set them: a narrow screen, a minimum font size of
+// 20 px, no WebAssembly, a machine with no Japanese face, and presses made
+// before the page's script has run. In Chromium alone: an input method's
+// composition, pastes, what a screen reader is given, no JavaScript, a slow
+// CPU, and the page opened from file://. The page's texts come from
+// FORM1-JSON; the screenshots go to SCREENSHOT-DIR (WebKit's: the whole X
+// screen, since its WebDriver's own pictures come back black on Xvfb).
 //   node page_test.js ENGINE PAGE FORM1-JSON SCREENSHOT-DIR
 // Needs: the engine's program (browsers.js), and puppeteer-core where
 // NODE_PATH points.
@@ -21,6 +22,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const {test} = require('node:test');
 const zlib = require('zlib');
 const {launch} = require('./browsers');
 const {recordFieldWrites} = require('./field_writes');
@@ -34,15 +36,12 @@ const pixels = (twips) => Math.round(twips * 96 / form1.twipsPerInch);
 const puppeteerEngine = engine !== 'webkit';
 const screenshot = (name) => path.join(screenshotDir, `${engine}-${name}.png`);
 
-// What the page says where it cannot work.
-const kNeedsJavaScript = 'このページには JavaScript が必要です。';
-const kNeedsWebAssembly = 'このページには WebAssembly が必要です。';
-// The page's own face, which only a machine without a Japanese face uses.
-const kEmbeddedFamily = 'Noto Sans CJK JP subset';
 // A minimum font size that people with low vision set.
 const kMinimumFontPx = 20;
 // Targets under a finger.
 const kCoarseTargetPx = 44;
+// The tab of most subtests.
+const kDesktop = {width: 640, height: 400};
 
 // Bounded polls; never a fixed sleep.
 const kPollMs = 20;
@@ -105,7 +104,10 @@ function startServer() {
       url: `${origin}/${path.basename(pagePath)}`,
       heldUrl: `${origin}/held/${path.basename(pagePath)}`,
       origin,
-      pageRequests: () => requests.filter((line) => !line.startsWith('POST /csp-report')),
+      // The requests for pages, and the policy's reports, since the server
+      // started or since a mark (a count of requests).
+      mark: () => requests.length,
+      pageRequests: (mark = 0) => requests.slice(mark).filter((line) => !line.startsWith('POST /csp-report')),
       reports: () => reports.map((body) => JSON.parse(body)['csp-report'] || JSON.parse(body)),
       release: () => release && release(),
       stop: () => new Promise((done) => {
@@ -116,22 +118,19 @@ function startServer() {
   }));
 }
 
-const results = [];
-async function check(name, body) {
+// Opens a tab, runs BODY on it, and closes the tab after, whatever BODY does.
+async function withNewTab(browser, body) {
+  const tab = await browser.newTab();
   try {
-    await body();
-    results.push(true);
-    console.log(`ok   ${name}`);
-  } catch (error) {
-    results.push(false);
-    console.log(`FAIL ${name}\n     ${String(error.stack || error).split('\n').join('\n     ')}`);
+    return await body(tab);
+  } finally {
+    await tab.close();
   }
 }
 
-// A tab opened afresh on URL. Where puppeteer drives it, what it reports is
-// recorded too: its requests, its policy violations and its errors.
-async function open(browser, url, {before = async () => {}, viewport = null} = {}) {
-  const tab = await browser.newTab();
+// Loads URL in TAB. Where puppeteer drives it, what it reports is recorded
+// too: its requests, its policy violations and its errors.
+async function load(tab, url, {before = async () => {}, viewport = null} = {}) {
   const seen = {requests: [], errors: []};
   if (tab.page) {
     tab.page.on('request', (request) => {
@@ -147,8 +146,12 @@ async function open(browser, url, {before = async () => {}, viewport = null} = {
   }
   await before(tab);
   await tab.goto(url);
-  return {tab, seen};
+  return seen;
 }
+
+// BODY({tab, seen}) on a tab opened afresh on URL, closed after.
+const withPage = (browser, url, options, body) =>
+  withNewTab(browser, async (tab) => body({tab, seen: await load(tab, url, options)}));
 
 // The page's script has run: its module's loader is there, and a press made
 // now is answered once the module is ready.
@@ -324,7 +327,7 @@ const captionWidths = (tab) => tab.evaluate(async (families) => {
   };
   const [machine, page] = families;
   return {shown: width(null), machine: width(machine), page: width(page)};
-}, [`"${form1.fontFaces[2]}"`, `"${kEmbeddedFamily}"`]);
+}, [`"${form1.fontFaces[2]}"`, `"${form1.page.faceFamily}"`]);
 
 // The message below the window: its text, and where it stands.
 const needsMessage = (tab) => tab.evaluate(() => {
@@ -393,6 +396,29 @@ async function withBrowser(options, body) {
   }
 }
 
+// The state a subtest starts from: the page loaded afresh, its script run,
+// and the start focus come.
+async function settled(tab) {
+  await ready(tab);
+  await startFocus(tab);
+}
+
+// Nothing stored: no cookie, nothing in local or session storage.
+async function checkNothingStored(tab) {
+  assert.equal(await tab.evaluate(() => document.cookie), '');
+  assert.equal(await tab.evaluate(() => localStorage.length + sessionStorage.length), 0);
+}
+
+// BODY({tab, seen}) on the page loaded afresh in a tab of VIEWPORT and
+// settled; the page has stored nothing by the end.
+const onPage = (browser, server, body, {viewport = kDesktop} = {}) =>
+  withPage(browser, server.url, {viewport}, async (opened) => {
+    await settled(opened.tab);
+    const result = await body(opened);
+    await checkNothingStored(opened.tab);
+    return result;
+  });
+
 // Counts the page's writes to a field, and notes of each press whether the
 // page's script had run when it came.
 const countWrites = async (tab) => {
@@ -413,91 +439,93 @@ const writes = (tab) => tab.evaluate(() => window.fieldWrites.length);
 const kMostBytes = 130000;
 const kMostGzippedBytes = 72000;
 
-async function main() {
+test(`the page in ${engine}`, async (t) => {
   fs.mkdirSync(screenshotDir, {recursive: true});
   if (engine === 'chromium') {
-    await check(`the page at most ${kMostBytes} B, ${kMostGzippedBytes} B gzipped`, () => {
+    await t.test(`the page at most ${kMostBytes} B, ${kMostGzippedBytes} B gzipped`, (t) => {
       const bytes = fs.readFileSync(pagePath);
       const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
-      console.log(`     ${bytes.length} B, ${gzipped} B gzipped`);
+      t.diagnostic(`${bytes.length} B, ${gzipped} B gzipped`);
       assert.ok(bytes.length <= kMostBytes, `${bytes.length} B`);
       assert.ok(gzipped <= kMostGzippedBytes, `${gzipped} B gzipped`);
     });
   }
   const server = await startServer();
   try {
-    await withBrowser(() => ({}), (browser) => everyEngine(browser, server));
-    if (puppeteerEngine) await settings(server);
+    await t.test(`in ${engine} as installed`, (t) =>
+      withBrowser(() => ({}), (browser) => asInstalled(t, browser, server)));
+    if (puppeteerEngine) await settings(t, server);
   } finally {
     await server.stop();
   }
-  const passed = results.filter((ok) => ok).length;
-  console.log(`${engine}: ${passed} passed, ${results.length - passed} failed`);
-  process.exitCode = passed === results.length ? 0 : 1;
-}
+});
 
-// The checks that every engine passes alike, and Chromium's own.
-async function everyEngine(browser, server) {
+// The checks that every engine passes alike, Chromium's own, and what
+// Chromium and Firefox show on other screens and loads; the reports last.
+async function asInstalled(t, browser, server) {
   if (browser.puppeteer && engine === 'chromium') {
     await browser.puppeteer.defaultBrowserContext().overridePermissions(server.origin,
         ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   }
-  const {tab, seen} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
-  await ready(tab);
 
-  await check('one request, to the page, and no policy violation while loading', async () => {
-    await press(tab, 'Command2', 'Text1_0', '50');
-    await tab.evaluate(() => { document.getElementById('Text1_0').value = '100'; });
-    assert.deepEqual(server.pageRequests(), [`GET /${path.basename(pagePath)}`]);
-    if (tab.page) {
-      assert.deepEqual(seen.requests, [server.url]);
-      assert.deepEqual(await tab.evaluate(() => window.violations), []);
-      assert.deepEqual(seen.errors, []);
-    }
+  await t.test('one request, to the page, and no policy violation while loading', async () => {
+    const mark = server.mark();
+    await onPage(browser, server, async ({tab, seen}) => {
+      await press(tab, 'Command2', 'Text1_0', '50');
+      assert.deepEqual(server.pageRequests(mark), [`GET /${path.basename(pagePath)}`]);
+      if (tab.page) {
+        assert.deepEqual(seen.requests, [server.url]);
+        assert.deepEqual(await tab.evaluate(() => window.violations), []);
+        assert.deepEqual(seen.errors, []);
+      }
+    });
   });
 
-  await check('title and the client area', async () => {
+  await t.test('title and the client area', () => onPage(browser, server, async ({tab}) => {
     assert.equal(await tab.evaluate(() => document.title), form1.title);
     assert.equal(await tab.evaluate(() => document.querySelector('h1').textContent), form1.title);
     assert.equal(await tab.evaluate(() => document.querySelector('h1').tabIndex), -1);
     const client = await tab.evaluate(() => document.querySelector('.client').getBoundingClientRect().toJSON());
     assert.equal(client.width, pixels(form1.clientSize.width));
     assert.equal(client.height, pixels(form1.clientSize.height));
-  });
+  }));
 
-  await check('the eight controls at their places, with their texts and font', () => checkBoxes(tab));
+  await t.test('the eight controls at their places, with their texts and font', () =>
+    onPage(browser, server, ({tab}) => checkBoxes(tab)));
 
-  await check('the machine\'s own Japanese face is used, not the page\'s', async () => {
-    const widths = await captionWidths(tab);
-    assert.notEqual(widths.machine, widths.page, JSON.stringify(widths));
-    assert.equal(widths.shown, widths.machine, JSON.stringify(widths));
-  });
+  await t.test('the machine\'s own Japanese face is used, not the page\'s', () =>
+    onPage(browser, server, async ({tab}) => {
+      const widths = await captionWidths(tab);
+      assert.notEqual(widths.machine, widths.page, JSON.stringify(widths));
+      assert.equal(widths.shown, widths.machine, JSON.stringify(widths));
+    }));
 
-  await check('the screenshot, of the page with the window at its size', async () => {
-    const png = await tab.screenshot('.window', engine === 'webkit' ? null : screenshot('window'));
-    // WebKitGTK's own pictures are black there (above): the X server's picture.
-    if (tab.screenshotScreen) await tab.screenshotScreen(screenshot('window'));
-    // The client area and the window's one-pixel border.
-    assert.equal(png.readUInt32BE(16), pixels(form1.clientSize.width) + 2);
-  });
+  await t.test('the screenshot, of the page with the window at its size', () =>
+    onPage(browser, server, async ({tab}) => {
+      const png = await tab.screenshot('.window', engine === 'webkit' ? null : screenshot('window'));
+      // WebKitGTK's own pictures are black there (above): the X server's picture.
+      if (tab.screenshotScreen) await tab.screenshotScreen(screenshot('window'));
+      // The client area and the window's one-pixel border.
+      assert.equal(png.readUInt32BE(16), pixels(form1.clientSize.width) + 2);
+    }));
 
-  await check('every caption wholly visible', () => checkCaptionsWhole(tab));
+  await t.test('every caption wholly visible', () =>
+    onPage(browser, server, ({tab}) => checkCaptionsWhole(tab)));
 
-  await check('at start the top field has the focus, its text selected', async () => {
-    const fresh = await open(browser, server.url);
-    await startFocus(fresh.tab);
-    const focus = await fresh.tab.evaluate(() => {
-      const e = document.activeElement;
-      return [e.id, e.selectionStart, e.selectionEnd];
-    });
-    assert.deepEqual(focus, [form1.focusOrder[0], 0, control(form1.focusOrder[0]).text.length]);
-    // Typing replaces the selected text.
-    await fresh.tab.type('25');
-    assert.equal(await value(fresh.tab, 'Text1_0'), '25');
-    await fresh.tab.close();
-  });
+  await t.test('at start the top field has the focus, its text selected', () =>
+    withPage(browser, server.url, {}, async ({tab}) => {
+      await startFocus(tab);
+      const focus = await tab.evaluate(() => {
+        const e = document.activeElement;
+        return [e.id, e.selectionStart, e.selectionEnd];
+      });
+      assert.deepEqual(focus, [form1.focusOrder[0], 0, control(form1.focusOrder[0]).text.length]);
+      // Typing replaces the selected text.
+      await tab.type('25');
+      assert.equal(await value(tab, 'Text1_0'), '25');
+    }));
 
-  await check('Tab and Shift+Tab follow the focus order', async () => {
+  await t.test('Tab and Shift+Tab follow the focus order', () => onPage(browser, server, async ({tab}) => {
     await tab.click(`#${form1.focusOrder[0]}`);
     const order = [await focused(tab)];
     for (let i = 1; i < form1.focusOrder.length; ++i) {
@@ -511,33 +539,37 @@ async function everyEngine(browser, server) {
       back.push(await focused(tab));
     }
     assert.deepEqual(back, [...form1.focusOrder].reverse());
-  });
+  }));
 
-    // Command1 computes the elapsed time into Text1_2, Command2 the amount
-    // into Text1_0; texts typed into the fields they read.
-    const cases = [
-      ['Command1', {Text1_0: '100', Text1_1: '5730'}, 'Text1_2', '0'],
-      ['Command1', {Text1_0: '25', Text1_1: '5730'}, 'Text1_2', '11460'],
-      ['Command1', {Text1_0: '10', Text1_1: '5730'}, 'Text1_2', '19034.65'],
-      ['Command2', {Text1_1: '5730', Text1_2: '5730'}, 'Text1_0', '50'],
-      ['Command2', {Text1_1: '5730', Text1_2: '1000'}, 'Text1_0', '88.60622'],
-      ['Command1', {Text1_0: '', Text1_1: '5730'}, 'Text1_2', failures.TypeMismatch],
-      ['Command1', {Text1_0: '1,5', Text1_1: '5730'}, 'Text1_2', failures.TypeMismatch],
-      ['Command1', {Text1_0: '0', Text1_1: '5730'}, 'Text1_2', failures.InvalidArgument],
-      ['Command1', {Text1_0: '1E-40', Text1_1: '3E+38'}, 'Text1_2', failures.Overflow],
-      ['Command2', {Text1_1: '0', Text1_2: '5'}, 'Text1_0', failures.DivisionByZero],
-      ['Command2', {Text1_1: '0', Text1_2: '0'}, 'Text1_0', failures.Overflow],
-      // A description left in a field is no number when read again.
-      ['Command1', {Text1_0: failures.Overflow, Text1_1: '5730'}, 'Text1_2', failures.TypeMismatch],
-    ];
-    for (const [button, typed, output, expected] of cases) {
-      await check(`${button} on ${JSON.stringify(typed)} writes "${expected}"`, async () => {
+  // Command1 computes the elapsed time into Text1_2, Command2 the amount
+  // into Text1_0; texts typed into the fields they read.
+  const cases = [
+    ['Command1', {Text1_0: '100', Text1_1: '5730'}, 'Text1_2', '0'],
+    ['Command1', {Text1_0: '25', Text1_1: '5730'}, 'Text1_2', '11460'],
+    ['Command1', {Text1_0: '10', Text1_1: '5730'}, 'Text1_2', '19034.65'],
+    ['Command2', {Text1_1: '5730', Text1_2: '5730'}, 'Text1_0', '50'],
+    ['Command2', {Text1_1: '5730', Text1_2: '1000'}, 'Text1_0', '88.60622'],
+    ['Command1', {Text1_0: '', Text1_1: '5730'}, 'Text1_2', failures.TypeMismatch],
+    ['Command1', {Text1_0: '1,5', Text1_1: '5730'}, 'Text1_2', failures.TypeMismatch],
+    ['Command1', {Text1_0: '0', Text1_1: '5730'}, 'Text1_2', failures.InvalidArgument],
+    ['Command1', {Text1_0: '1E-40', Text1_1: '3E+38'}, 'Text1_2', failures.Overflow],
+    ['Command2', {Text1_1: '0', Text1_2: '5'}, 'Text1_0', failures.DivisionByZero],
+    ['Command2', {Text1_1: '0', Text1_2: '0'}, 'Text1_0', failures.Overflow],
+    // A description left in a field is no number when read again.
+    ['Command1', {Text1_0: failures.Overflow, Text1_1: '5730'}, 'Text1_2', failures.TypeMismatch],
+  ];
+  for (const [button, typed, output, expected] of cases) {
+    await t.test(`${button} on ${JSON.stringify(typed)} writes "${expected}"`, () =>
+      onPage(browser, server, async ({tab}) => {
         for (const [id, text] of Object.entries(typed)) await typeInto(tab, id, text);
         await press(tab, button, output, expected);
-      });
-    }
+      }));
+  }
 
-  await check('Enter in a field runs nothing', async () => {
+  await t.test('Enter in a field runs nothing', () => onPage(browser, server, async ({tab}) => {
+    // The module ready (a press answered), so that a command run by a key
+    // would be run as the key comes.
+    await press(tab, 'Command2', 'Text1_0', '50');
     await typeInto(tab, 'Text1_0', '25');
     await typeInto(tab, 'Text1_2', '7');
     const before = [await values(tab), await announced(tab)];
@@ -545,58 +577,66 @@ async function everyEngine(browser, server) {
       await tab.click(`#${id}`);
       await tab.keys('Enter');
     }
+    assert.deepEqual(await values(tab), before[0]);
     // A press that is answered shows that the Enters before it were not.
     await press(tab, 'Command2', 'Text1_0', '99.91536');
     assert.deepEqual(before[0].slice(1), (await values(tab)).slice(1));
     assert.notEqual(before[1], await announced(tab));
-  });
+  }));
 
-  await check('Enter and Space press the focused button, which keeps the focus', async () => {
-    for (const [key, amount, expected] of [['Enter', '50', '5730'], ['Space', '25', '11460']]) {
-      await typeInto(tab, 'Text1_0', amount);
-      await tab.evaluate(() => { document.getElementById('Text1_2').value = ''; });
-      // From the last field, as a person gets there.
-      await tab.click('#Text1_2');
-      await tab.keys('Tab');
-      assert.equal(await focused(tab), 'Command1');
-      await tab.keys(key);
-      await until(`${key} on Command1`, async () => (await value(tab, 'Text1_2')) === expected);
-      assert.equal(await focused(tab), 'Command1');
-    }
-  });
+  await t.test('Enter and Space press the focused button, which keeps the focus', () =>
+    onPage(browser, server, async ({tab}) => {
+      for (const [key, amount, expected] of [['Enter', '50', '5730'], ['Space', '25', '11460']]) {
+        await typeInto(tab, 'Text1_0', amount);
+        await tab.evaluate(() => { document.getElementById('Text1_2').value = ''; });
+        // From the last field, as a person gets there.
+        await tab.click('#Text1_2');
+        await tab.keys('Tab');
+        assert.equal(await focused(tab), 'Command1');
+        await tab.keys(key);
+        await until(`${key} on Command1`, async () => (await value(tab, 'Text1_2')) === expected);
+        assert.equal(await focused(tab), 'Command1');
+      }
+    }));
 
-  await check('full-width digits typed count as ASCII', async () => {
+  await t.test('full-width digits typed count as ASCII', () => onPage(browser, server, async ({tab}) => {
     await typeInto(tab, 'Text1_0', '１２．５');
     await typeInto(tab, 'Text1_1', '5730');
     await press(tab, 'Command1', 'Text1_2', '17190');
-  });
+  }));
 
-  if (engine === 'chromium') await chromiumAlone(browser, tab, server);
+  if (engine === 'chromium') await chromiumAlone(t, browser, server);
+  if (puppeteerEngine) await otherScreens(t, browser, server);
 
-  await check('nothing stored, an injected inline script refused and reported, and no other report', async () => {
-    assert.equal(await tab.evaluate(() => document.cookie), '');
-    assert.equal(await tab.evaluate(() => localStorage.length + sessionStorage.length), 0);
-    await tab.evaluate(() => {
-      const script = document.createElement('script');
-      script.textContent = 'window.injected = true;';
-      document.body.append(script);
-    });
-    // The report shows that the reports come; none came before it.
-    await until('the report', () => server.reports().length > 0);
-    assert.equal(await tab.evaluate(() => window.injected === undefined), true);
-    const reports = server.reports();
-    assert.equal(reports.length, 1, JSON.stringify(reports));
-    assert.match(reports[0]['violated-directive'] || reports[0]['effective-directive'], /^script-src/);
-    if (tab.page) assert.match((await tab.evaluate(() => window.violations))[0], /^script-src/);
-  });
-  await tab.close();
+  // Last: its report shows that the reports come, and that none came from a
+  // page of the subtests before it.
+  await t.test('nothing stored, an injected inline script refused and reported, and no other report', () =>
+    onPage(browser, server, async ({tab}) => {
+      await tab.evaluate(() => {
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true;';
+        document.body.append(script);
+      });
+      await until('the report', () => server.reports().length > 0);
+      assert.equal(await tab.evaluate(() => window.injected === undefined), true);
+      const reports = server.reports();
+      assert.equal(reports.length, 1, JSON.stringify(reports));
+      assert.match(reports[0]['violated-directive'] || reports[0]['effective-directive'], /^script-src/);
+      if (tab.page) assert.match((await tab.evaluate(() => window.violations))[0], /^script-src/);
+    }));
 }
 
 // Chromium's own: what only its protocol can do.
-async function chromiumAlone(browser, tab, server) {
-  const {page} = tab;
-  await check("an input method's composition, committed", async () => {
-    const session = await page.createCDPSession();
+async function chromiumAlone(t, browser, server) {
+  const pasteInto = async (tab, id, text) => {
+    await tab.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await tab.click(`#${id}`);
+    await tab.keys('Control+KeyA');
+    await tab.keys('Control+KeyV');
+  };
+
+  await t.test("an input method's composition, committed", () => onPage(browser, server, async ({tab}) => {
+    const session = await tab.page.createCDPSession();
     await typeInto(tab, 'Text1_0', '');
     for (const text of ['２', '２５']) {
       await session.send('Input.imeSetComposition',
@@ -606,168 +646,160 @@ async function chromiumAlone(browser, tab, server) {
     await session.detach();
     assert.equal(await value(tab, 'Text1_0'), '２５');
     await press(tab, 'Command1', 'Text1_2', '11460');
-  });
+  }));
 
-  const pasteInto = async (id, text) => {
-    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-    await tab.click(`#${id}`);
-    await tab.keys('Control+KeyA');
-    await tab.keys('Control+KeyV');
-  };
-
-  await check('a pasted "12.5\\r\\n" reads as 12.5', async () => {
-    await pasteInto('Text1_0', '12.5\r\n');
+  await t.test('a pasted "12.5\\r\\n" reads as 12.5', () => onPage(browser, server, async ({tab}) => {
+    await pasteInto(tab, 'Text1_0', '12.5\r\n');
     await until('the paste', async () => (await value(tab, 'Text1_0')).startsWith('12.5'));
     await press(tab, 'Command1', 'Text1_2', '17190');
-  });
+  }));
 
-  await check('a million pasted characters, then a click, are answered', async () => {
-    const long = 'あ'.repeat(1000000);
-    await pasteInto('Text1_0', long);
-    await until('the long paste', async () =>
-      (await page.$eval('#Text1_0', (e) => e.value.length)) === long.length, kLongMs);
-    await page.evaluate(() => { document.getElementById('Text1_2').value = ''; });
-    await tab.click('#Command1');
-    await until('the answer', async () => (await value(tab, 'Text1_2')) === failures.TypeMismatch, kLongMs);
-    // The read field is untouched.
-    assert.equal(await page.$eval('#Text1_0', (e) => e.value.length), long.length);
-    await typeInto(tab, 'Text1_0', '100');
-  });
+  await t.test('a million pasted characters, then a click, are answered', () =>
+    onPage(browser, server, async ({tab}) => {
+      const {page} = tab;
+      const long = 'あ'.repeat(1000000);
+      await pasteInto(tab, 'Text1_0', long);
+      await until('the long paste', async () =>
+        (await page.$eval('#Text1_0', (e) => e.value.length)) === long.length, kLongMs);
+      await page.evaluate(() => { document.getElementById('Text1_2').value = ''; });
+      await tab.click('#Command1');
+      await until('the answer', async () => (await value(tab, 'Text1_2')) === failures.TypeMismatch, kLongMs);
+      // The read field is untouched, and takes a short text again.
+      assert.equal(await page.$eval('#Text1_0', (e) => e.value.length), long.length);
+      await typeInto(tab, 'Text1_0', '100');
+    }));
 
-  await check('the accessibility tree: fields named by their labels, the result announced', async () => {
-    await typeInto(tab, 'Text1_0', '25');
-    await press(tab, 'Command1', 'Text1_2', '11460');
-    const tree = await page.accessibility.snapshot({interestingOnly: false});
-    const nodes = [];
-    const walk = (node) => { nodes.push(node); (node.children || []).forEach(walk); };
-    walk(tree);
-    for (const c of form1.controls.filter((x) => x.kind === 'TextBox')) {
-      assert.ok(nodes.some((n) => n.role === 'textbox' && n.name === label(c.index)),
-          `no text box named ${label(c.index)}`);
-      // A caption is its field's name only: as text of its own, a screen
-      // reader's browse mode stops on it and reads the field without it.
-      assert.ok(!nodes.some((n) => n.role !== 'textbox' && n.name === label(c.index)),
-          `${label(c.index)} is in the tree on its own`);
-    }
-    for (const c of form1.controls.filter((x) => x.kind === 'PushButton')) {
-      assert.ok(nodes.some((n) => n.role === 'button' && n.name === c.text), c.text);
-    }
-    // The live region has no role, which browse mode would read as a bare
-    // word ("status bar"); the title names the page and its heading only.
-    assert.ok(!nodes.some((n) => n.role === 'status'), 'a status bar');
-    assert.ok(nodes.some((n) => n.role === 'StaticText' && n.name === `${label(2)} 11460`),
-        'no announcement');
-    const text = ['StaticText', 'InlineTextBox'];
-    assert.deepEqual(nodes.filter((n) => n.name === form1.title && !text.includes(n.role))
-        .map((n) => n.role).sort(), ['RootWebArea', 'heading']);
-    assert.equal(await page.$eval('[aria-live]', (e) => e.getAttribute('aria-live')), 'polite');
-    // The same press again gives a text that differs, by its end only.
-    await press(tab, 'Command1', 'Text1_2', '11460');
-    const twice = [await announced(tab)];
-    await press(tab, 'Command1', 'Text1_2', '11460');
-    twice.push(await announced(tab));
-    assert.notEqual(twice[0], twice[1]);
-    assert.equal(twice[0].trimEnd(), twice[1].trimEnd());
-  });
+  await t.test('the accessibility tree: fields named by their labels, the result announced', () =>
+    onPage(browser, server, async ({tab}) => {
+      const {page} = tab;
+      await typeInto(tab, 'Text1_0', '25');
+      await press(tab, 'Command1', 'Text1_2', '11460');
+      const tree = await page.accessibility.snapshot({interestingOnly: false});
+      const nodes = [];
+      const walk = (node) => { nodes.push(node); (node.children || []).forEach(walk); };
+      walk(tree);
+      for (const c of form1.controls.filter((x) => x.kind === 'TextBox')) {
+        assert.ok(nodes.some((n) => n.role === 'textbox' && n.name === label(c.index)),
+            `no text box named ${label(c.index)}`);
+        // A caption is its field's name only: as text of its own, a screen
+        // reader's browse mode stops on it and reads the field without it.
+        assert.ok(!nodes.some((n) => n.role !== 'textbox' && n.name === label(c.index)),
+            `${label(c.index)} is in the tree on its own`);
+      }
+      for (const c of form1.controls.filter((x) => x.kind === 'PushButton')) {
+        assert.ok(nodes.some((n) => n.role === 'button' && n.name === c.text), c.text);
+      }
+      // The live region has no role, which browse mode would read as a bare
+      // word ("status bar"); the title names the page and its heading only.
+      assert.ok(!nodes.some((n) => n.role === 'status'), 'a status bar');
+      assert.ok(nodes.some((n) => n.role === 'StaticText' && n.name === `${label(2)} 11460`),
+          'no announcement');
+      const text = ['StaticText', 'InlineTextBox'];
+      assert.deepEqual(nodes.filter((n) => n.name === form1.title && !text.includes(n.role))
+          .map((n) => n.role).sort(), ['RootWebArea', 'heading']);
+      assert.equal(await page.$eval('[aria-live]', (e) => e.getAttribute('aria-live')), 'polite');
+      // The same press again gives a text that differs, by its end only.
+      await press(tab, 'Command1', 'Text1_2', '11460');
+      const twice = [await announced(tab)];
+      await press(tab, 'Command1', 'Text1_2', '11460');
+      twice.push(await announced(tab));
+      assert.notEqual(twice[0], twice[1]);
+      assert.equal(twice[0].trimEnd(), twice[1].trimEnd());
+    }));
 
-  await check('a press before the module is ready is answered once it is', async () => {
-    const early = await browser.newTab();
-    // The module is made from an animation frame: hold that frame back.
-    await early.page.evaluateOnNewDocument(() => {
-      const held = [];
-      window.requestAnimationFrame = (callback) => held.push(callback);
-      window.releaseFrames = () => held.splice(0).forEach((callback) => callback(0));
-    });
-    await early.goto(server.url);
-    await early.click('#Command2');
-    assert.equal(await value(early, 'Text1_0'), '100');
-    await early.evaluate(() => window.releaseFrames());
-    await until('the held press', async () => (await value(early, 'Text1_0')) === '50');
-    await early.close();
-  });
+  await t.test('a press before the module is ready is answered once it is', () =>
+    withNewTab(browser, async (early) => {
+      // The module is made from an animation frame: hold that frame back.
+      await early.page.evaluateOnNewDocument(() => {
+        const held = [];
+        window.requestAnimationFrame = (callback) => held.push(callback);
+        window.releaseFrames = () => held.splice(0).forEach((callback) => callback(0));
+      });
+      await early.goto(server.url);
+      await early.click('#Command2');
+      assert.equal(await value(early, 'Text1_0'), '100');
+      await early.evaluate(() => window.releaseFrames());
+      await until('the held press', async () => (await value(early, 'Text1_0')) === '50');
+    }));
 
-  await check('on a CPU slowed twentyfold, every press is answered once, however early', async () => {
+  await t.test('on a CPU slowed twentyfold, every press is answered once, however early', async (t) => {
     // Where Command2 will be painted: presses go there from the start of
     // the load, without waiting for anything on the page.
-    const box = await page.$eval('#Command2', (e) => {
+    const box = await onPage(browser, server, ({tab}) => tab.page.$eval('#Command2', (e) => {
       const r = e.getBoundingClientRect();
       return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    }));
+    await withNewTab(browser, async (slow) => {
+      await slow.page.setViewport(kDesktop);
+      await countWrites(slow);
+      const session = await slow.page.createCDPSession();
+      await session.send('Emulation.setCPUThrottlingRate', {rate: 20});
+      let done = false;
+      const loaded = slow.page.goto(server.url, {waitUntil: 'load', timeout: kLongMs})
+          .finally(() => { done = true; });
+      let presses = 0;
+      while (!done) {
+        await slow.page.mouse.click(box.x, box.y);
+        presses += 1;
+        await new Promise((resolve) => setTimeout(resolve, kPollMs));
+      }
+      await loaded;
+      await session.send('Emulation.setCPUThrottlingRate', {rate: 1});
+      const hits = await slow.evaluate(() => window.hits);
+      assert.ok(hits > 0, 'no press reached Command2');
+      await until('every press answered', async () => (await writes(slow)) >= hits, kLongMs);
+      const beforeScript = await slow.evaluate(() => window.pressesBeforeScript);
+      // A last press answered: none of the early ones is answered again.
+      await press(slow, 'Command1', 'Text1_2', '5730');
+      assert.equal(await writes(slow), hits);
+      t.diagnostic(`${hits} of ${presses} presses during the load reached Command2, ` +
+          `${beforeScript} of them before the page's script ran`);
+      await session.detach();
     });
-    const slow = await browser.newTab();
-    await slow.page.setViewport({width: 640, height: 400});
-    await countWrites(slow);
-    const session = await slow.page.createCDPSession();
-    await session.send('Emulation.setCPUThrottlingRate', {rate: 20});
-    let done = false;
-    const loaded = slow.page.goto(server.url, {waitUntil: 'load', timeout: kLongMs})
-        .finally(() => { done = true; });
-    let presses = 0;
-    while (!done) {
-      await slow.page.mouse.click(box.x, box.y);
-      presses += 1;
-      await new Promise((resolve) => setTimeout(resolve, kPollMs));
-    }
-    await loaded;
-    await session.send('Emulation.setCPUThrottlingRate', {rate: 1});
-    const hits = await slow.evaluate(() => window.hits);
-    assert.ok(hits > 0, 'no press reached Command2');
-    await until('every press answered', async () => (await writes(slow)) >= hits, kLongMs);
-    const beforeScript = await slow.evaluate(() => window.pressesBeforeScript);
-    // A last press answered: none of the early ones is answered again.
-    await press(slow, 'Command1', 'Text1_2', '5730');
-    assert.equal(await writes(slow), hits);
-    console.log(`     ${hits} of ${presses} presses during the load reached Command2, ` +
-        `${beforeScript} of them before the page's script ran`);
-    await session.detach();
-    await slow.close();
   });
 
-  await check('the module\'s compile refused: the page says so, the focus still starts in the top field', async () => {
-    const {tab: refused, seen} = await open(browser, server.url, {before: (t) => t.page.evaluateOnNewDocument(() => {
+  await t.test('the module\'s compile refused: the page says so, the focus still starts in the top field', () =>
+    withPage(browser, server.url, {before: (tab) => tab.page.evaluateOnNewDocument(() => {
       WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused by the test'));
-    })});
-    await until('the message', async () => (await needsMessage(refused)).length > 0);
-    const [message] = await needsMessage(refused);
-    assert.equal(message.text, kNeedsWebAssembly);
-    await startFocus(refused);
-    assert.deepEqual(seen.errors, []);
-    await refused.close();
-  });
+    })}, async ({tab, seen}) => {
+      await until('the message', async () => (await needsMessage(tab)).length > 0);
+      const [message] = await needsMessage(tab);
+      assert.equal(message.text, form1.page.needsWebAssembly);
+      await startFocus(tab);
+      assert.deepEqual(seen.errors, []);
+    }));
 
-  await check('without JavaScript the page says so, and shows its fields', async () => {
-    const off = await browser.newTab();
-    await off.page.setJavaScriptEnabled(false);
-    await off.goto(server.url);
-    const messages = await needsMessage(off);
-    assert.equal(messages.length, 1, JSON.stringify(messages));
-    assert.equal(messages[0].text, kNeedsJavaScript);
-    assert.ok(messages[0].height > 0 && messages[0].gap >= 0 && messages[0].gap <= 2 * 8, JSON.stringify(messages[0]));
-    assert.deepEqual(await off.page.$$eval('input', (inputs) => inputs.map((e) => e.value)),
-        form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
-    // A screen reader reads it.
-    const tree = await off.page.accessibility.snapshot();
-    assert.ok(JSON.stringify(tree).includes(kNeedsJavaScript));
-    await (await off.page.$('body')).screenshot({path: screenshot('no-javascript')});
-    await off.close();
-  });
+  await t.test('without JavaScript the page says so, and shows its fields', () =>
+    withNewTab(browser, async (off) => {
+      await off.page.setJavaScriptEnabled(false);
+      await off.goto(server.url);
+      const messages = await needsMessage(off);
+      assert.equal(messages.length, 1, JSON.stringify(messages));
+      assert.equal(messages[0].text, form1.page.needsJavaScript);
+      assert.ok(messages[0].height > 0 && messages[0].gap >= 0 && messages[0].gap <= 2 * 8, JSON.stringify(messages[0]));
+      assert.deepEqual(await off.page.$$eval('input', (inputs) => inputs.map((e) => e.value)),
+          form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
+      // A screen reader reads it.
+      const tree = await off.page.accessibility.snapshot();
+      assert.ok(JSON.stringify(tree).includes(form1.page.needsJavaScript));
+      await (await off.page.$('body')).screenshot({path: screenshot('no-javascript')});
+    }));
 
-  await check('opened from file:// it works as well', async () => {
-    const local = await open(browser, `file://${path.resolve(pagePath)}`);
-    await ready(local.tab);
-    await press(local.tab, 'Command2', 'Text1_0', '50');
-    assert.deepEqual(await local.tab.evaluate(() => window.violations), []);
-    assert.deepEqual(local.seen.errors, []);
-    assert.equal(local.seen.requests.length, 1);
-    await local.tab.close();
-  });
+  await t.test('opened from file:// it works as well', () =>
+    withPage(browser, `file://${path.resolve(pagePath)}`, {}, async ({tab, seen}) => {
+      await ready(tab);
+      await press(tab, 'Command2', 'Text1_0', '50');
+      assert.deepEqual(await tab.evaluate(() => window.violations), []);
+      assert.deepEqual(seen.errors, []);
+      assert.equal(seen.requests.length, 1);
+    }));
 }
 
-// What Chromium and Firefox can be set to: a narrow screen, a minimum font
-// size, no WebAssembly, no Japanese face, presses before the script.
-async function settings(server) {
-  await withBrowser(() => ({}), async (browser) => {
-    await check('presses while the page is still loading are each answered once', async () => {
-      const tab = await browser.newTab();
+// What Chromium and Firefox show on other screens, and while the page is
+// still loading.
+async function otherScreens(t, browser, server) {
+  await t.test('presses while the page is still loading are each answered once', () =>
+    withNewTab(browser, async (tab) => {
       await countWrites(tab);
       const loaded = tab.page.goto(server.heldUrl, {waitUntil: 'load'});
       await until('the buttons', () => tab.evaluate(() => document.getElementById('Command2') !== null)
@@ -787,103 +819,95 @@ async function settings(server) {
       await until('the press', async () => (await writes(tab)) > kPresses);
       await press(tab, 'Command1', 'Text1_2', '5730');
       assert.equal(await writes(tab), kPresses + 1);
-      await tab.close();
-    });
+    }));
 
-    const phone = {width: 360, height: 740, deviceScaleFactor: 2};
-    const touch = engine === 'chromium' ? {isMobile: true, hasTouch: true} : {};
-    for (const [name, viewport, coarse] of [
-      ['a 360 px phone', {...phone, ...touch}, engine === 'chromium'],
-      ['400 % zoom (320 CSS px)', {width: 320, height: 256, deviceScaleFactor: 4}, false],
-      ['a viewport one pixel narrower than the window', {width: 425, height: 400}, false],
-    ]) {
-      await check(`on ${name}: one column, in order, the full width, no sideways scrolling`, async () => {
-        const {tab} = await open(browser, server.url, {viewport});
-        await ready(tab);
+  const phone = {width: 360, height: 740, deviceScaleFactor: 2};
+  const touch = engine === 'chromium' ? {isMobile: true, hasTouch: true} : {};
+  for (const [name, viewport, coarse] of [
+    ['a 360 px phone', {...phone, ...touch}, engine === 'chromium'],
+    ['400 % zoom (320 CSS px)', {width: 320, height: 256, deviceScaleFactor: 4}, false],
+    ['a viewport one pixel narrower than the window', {width: 425, height: 400}, false],
+  ]) {
+    await t.test(`on ${name}: one column, in order, the full width, no sideways scrolling`, () =>
+      onPage(browser, server, async ({tab}) => {
         await checkColumn(tab, {coarse});
         await checkCaptionsWhole(tab);
         await typeInto(tab, 'Text1_0', '25');
         await press(tab, 'Command1', 'Text1_2', '11460');
         await tab.page.screenshot({path: screenshot(`width-${viewport.width}`), fullPage: true});
-        await tab.close();
-      });
-    }
-    await check('where the window just fits, its geometry to the pixel', async () => {
-      const {tab} = await open(browser, server.url, {viewport: {width: 426, height: 400}});
-      await checkBoxes(tab);
-      await tab.close();
-    });
-  });
+      }, {viewport}));
+  }
+  await t.test('where the window just fits, its geometry to the pixel', () =>
+    onPage(browser, server, ({tab}) => checkBoxes(tab), {viewport: {width: 426, height: 400}}));
+}
 
+// What Chromium and Firefox can be set to: a minimum font size, no
+// WebAssembly, no JavaScript (Firefox; Chromium's is set on its tab), no
+// Japanese face. One browser for each.
+async function settings(t, server) {
   const minimum = engine === 'chromium'
     ? {webkit: {webprefs: {minimum_font_size: kMinimumFontPx, minimum_logical_font_size: kMinimumFontPx}}}
     : {'font.minimum-size.ja': kMinimumFontPx, 'font.minimum-size.x-western': kMinimumFontPx};
-  await withBrowser(() => ({prefs: minimum}), async (browser) => {
-    await check(`at a minimum font size of ${kMinimumFontPx} px every caption is whole, clear of the fields`, async () => {
-      const {tab} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
-      await ready(tab);
-      const captions = await checkCaptionsWhole(tab);
-      // The setting took: the top caption no longer fits one line.
-      assert.ok(captions.find((c) => c.id === 'Label1_0').lines.length >= 2, JSON.stringify(captions));
-      // Its last character, the "）", is on the screen and is the caption's.
-      const last = await tab.evaluate(() => {
-        const e = document.getElementById('Label1_0');
-        const range = document.createRange();
-        range.setStart(e.firstChild, e.firstChild.length - 1);
-        range.setEnd(e.firstChild, e.firstChild.length);
-        const r = range.getBoundingClientRect();
-        const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        return [range.toString(), hit && hit.id];
-      });
-      assert.deepEqual(last, ['）', 'Label1_0']);
-      await tab.screenshot('.window', screenshot('minimum-font'));
-      await tab.close();
-    });
-  });
+  await t.test(`in ${engine} with a minimum font size`, (t) => withBrowser(() => ({prefs: minimum}), (browser) =>
+    t.test(`at a minimum font size of ${kMinimumFontPx} px every caption is whole, clear of the fields`, () =>
+      onPage(browser, server, async ({tab}) => {
+        const captions = await checkCaptionsWhole(tab);
+        // The setting took: the top caption no longer fits one line.
+        assert.ok(captions.find((c) => c.id === 'Label1_0').lines.length >= 2, JSON.stringify(captions));
+        // Its last character, the "）", is on the screen and is the caption's.
+        const last = await tab.evaluate(() => {
+          const e = document.getElementById('Label1_0');
+          const range = document.createRange();
+          range.setStart(e.firstChild, e.firstChild.length - 1);
+          range.setEnd(e.firstChild, e.firstChild.length);
+          const r = range.getBoundingClientRect();
+          const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          return [range.toString(), hit && hit.id];
+        });
+        assert.deepEqual(last, ['）', 'Label1_0']);
+        await tab.screenshot('.window', screenshot('minimum-font'));
+      }))));
 
   const noWasm = engine === 'chromium' ? {args: ['--js-flags=--jitless']} : {prefs: {'javascript.options.wasm': false}};
-  await withBrowser(() => noWasm, async (browser) => {
-    await check('without WebAssembly the page says so, the focus starts in the top field, the fields keep their texts', async () => {
-      const {tab, seen} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
-      assert.equal(await tab.evaluate(() => typeof WebAssembly), 'undefined');
-      await until('the message', async () => (await needsMessage(tab)).length > 0);
-      const [message] = await needsMessage(tab);
-      assert.equal(message.text, kNeedsWebAssembly);
-      assert.equal(message.role, 'alert');
-      await startFocus(tab);
-      if (engine === 'chromium') {
-        // A screen reader is given it.
-        const tree = await tab.page.accessibility.snapshot();
-        assert.ok(JSON.stringify(tree).includes(kNeedsWebAssembly), JSON.stringify(tree));
-      }
-      assert.ok(message.height > 0 && message.gap >= 0 && message.gap <= 2 * 8, JSON.stringify(message));
-      assert.deepEqual(await tab.evaluate(() => {
-        const e = document.activeElement;
-        return [e.id, e.selectionStart, e.selectionEnd];
-      }), [form1.focusOrder[0], 0, control(form1.focusOrder[0]).text.length]);
-      await tab.click('#Command2');
-      assert.deepEqual(await values(tab), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
-      assert.deepEqual(seen.errors, []);
-      await tab.page.screenshot({path: screenshot('no-webassembly')});
-      await tab.close();
-    });
-  });
+  await t.test(`in ${engine} without WebAssembly`, (t) => withBrowser(() => noWasm, (browser) =>
+    t.test('without WebAssembly the page says so, the focus starts in the top field, the fields keep their texts', () =>
+      withPage(browser, server.url, {viewport: kDesktop}, async ({tab, seen}) => {
+        assert.equal(await tab.evaluate(() => typeof WebAssembly), 'undefined');
+        await until('the message', async () => (await needsMessage(tab)).length > 0);
+        const [message] = await needsMessage(tab);
+        assert.equal(message.text, form1.page.needsWebAssembly);
+        assert.equal(message.role, 'alert');
+        await startFocus(tab);
+        if (engine === 'chromium') {
+          // A screen reader is given it.
+          const tree = await tab.page.accessibility.snapshot();
+          assert.ok(JSON.stringify(tree).includes(form1.page.needsWebAssembly), JSON.stringify(tree));
+        }
+        assert.ok(message.height > 0 && message.gap >= 0 && message.gap <= 2 * 8, JSON.stringify(message));
+        assert.deepEqual(await tab.evaluate(() => {
+          const e = document.activeElement;
+          return [e.id, e.selectionStart, e.selectionEnd];
+        }), [form1.focusOrder[0], 0, control(form1.focusOrder[0]).text.length]);
+        await tab.click('#Command2');
+        assert.deepEqual(await values(tab), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
+        assert.deepEqual(seen.errors, []);
+        await tab.page.screenshot({path: screenshot('no-webassembly')});
+      }))));
 
   if (engine === 'firefox') {
-    await withBrowser(() => ({prefs: {'javascript.enabled': false}}), async (browser) => {
-      await check('without JavaScript the page says so, and shows its fields', async () => {
-        const off = await browser.newTab();
-        await off.goto(server.url);
-        const messages = await needsMessage(off);
-        assert.equal(messages.length, 1, JSON.stringify(messages));
-        assert.equal(messages[0].text, kNeedsJavaScript);
-        assert.ok(messages[0].height > 0 && messages[0].gap >= 0 && messages[0].gap <= 2 * 8,
-            JSON.stringify(messages[0]));
-        assert.deepEqual(await values(off), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
-        await off.page.screenshot({path: screenshot('no-javascript')});
-        await off.close();
-      });
-    });
+    await t.test('in firefox without JavaScript', (t) =>
+      withBrowser(() => ({prefs: {'javascript.enabled': false}}), (browser) =>
+        t.test('without JavaScript the page says so, and shows its fields', () =>
+          withNewTab(browser, async (off) => {
+            await off.goto(server.url);
+            const messages = await needsMessage(off);
+            assert.equal(messages.length, 1, JSON.stringify(messages));
+            assert.equal(messages[0].text, form1.page.needsJavaScript);
+            assert.ok(messages[0].height > 0 && messages[0].gap >= 0 && messages[0].gap <= 2 * 8,
+                JSON.stringify(messages[0]));
+            assert.deepEqual(await values(off), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
+            await off.page.screenshot({path: screenshot('no-javascript')});
+          }))));
   }
 
   // A fontconfig that knows one Latin face and no Japanese one.
@@ -895,22 +919,14 @@ async function settings(server) {
 `);
     return {env: {FONTCONFIG_FILE: conf}};
   };
-  await withBrowser(noJapanese, async (browser) => {
-    await check('on a machine with no Japanese face, the page\'s own face shows every caption', async () => {
-      const {tab} = await open(browser, server.url, {viewport: {width: 640, height: 400}});
-      await ready(tab);
-      const widths = await captionWidths(tab);
-      assert.notEqual(widths.machine, widths.page, JSON.stringify(widths));
-      assert.equal(widths.shown, widths.page, JSON.stringify(widths));
-      await checkCaptionsWhole(tab);
-      await press(tab, 'Command1', 'Text1_2', '0');
-      await tab.screenshot('.window', screenshot('no-japanese-face'));
-      await tab.close();
-    });
-  });
+  await t.test(`in ${engine} on a machine with no Japanese face`, (t) => withBrowser(noJapanese, (browser) =>
+    t.test('on a machine with no Japanese face, the page\'s own face shows every caption', () =>
+      onPage(browser, server, async ({tab}) => {
+        const widths = await captionWidths(tab);
+        assert.notEqual(widths.machine, widths.page, JSON.stringify(widths));
+        assert.equal(widths.shown, widths.page, JSON.stringify(widths));
+        await checkCaptionsWhole(tab);
+        await press(tab, 'Command1', 'Text1_2', '0');
+        await tab.screenshot('.window', screenshot('no-japanese-face'));
+      }))));
 }
-
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});

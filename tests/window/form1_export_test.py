@@ -1,6 +1,7 @@
 """form1_export: its JSON parses, its shell assignments read back in bash, and
 both say the same of every text and place; pixels are MulDiv's rounding of
-the twips at the DPI asked for.
+the twips at the DPI asked for. The web page's own texts are written out
+here, and every other test reads them from the export.
 Usage: form1_export_test.py FORM1_EXPORT"""
 import json
 import subprocess
@@ -49,7 +50,16 @@ for dpi in (96, 144):
         name = "DECAY_FAILURE_" + "".join("_" + c if c.isupper() and i else c.upper()
                                            for i, c in enumerate(kind)).upper()
         check(f"{kind} text", shell[name], text)
+    for key, name in (("needsJavaScript", "DECAY_PAGE_NEEDS_JAVASCRIPT"),
+                      ("needsWebAssembly", "DECAY_PAGE_NEEDS_WEBASSEMBLY"),
+                      ("faceFamily", "DECAY_PAGE_FACE_FAMILY")):
+        check(f"page's {key}", shell[name], described["page"][key])
 check("four failure texts", len(set(described["failures"].values())), 4)
+check("the page's own texts", described["page"], {
+    "needsJavaScript": "このページには JavaScript が必要です。",
+    "needsWebAssembly": "このページには WebAssembly が必要です。",
+    "faceFamily": "Noto Sans CJK JP subset",
+})
 check("buttons' outputs", [(c["id"], c["command"]) for c in described["controls"] if c["command"]],
       [("Command1", "CalcElapsedTime"), ("Command2", "CalcAmount")])
 

@@ -1,31 +1,38 @@
-// Writes the web page of Form1 from its description: the title, the client
-// area at its twips geometry in CSS pixels (96 to the inch), the eight
-// controls as plain HTML controls with their captions and initial texts, the
-// font, and the focus order as the order of the document. Where the viewport
-// is narrower than the window, the same controls stand in one column in the
-// same order, spaced as the window spaces them. Two scripts are read from
-// files: a small one at the top of the body that keeps the presses on the
-// buttons until the page's own script runs, and that script (its behaviour
-// and the module's loader), at the end of the body, so that the fields are
-// painted before it runs; the WebAssembly module, as base64 text, goes in an
-// inert template before it (the browser reads a template's text faster than
-// a script's, and runs or shows nothing of it). A Japanese face of the page's
-// own, a subset of the characters it shows, stands last before sans-serif
-// for a machine that has none. The page's Content-Security-Policy is added
-// after, from the finished scripts and style (add_content_security_policy.js).
+// Writes the web page of Form1 from its description, into the page's markup
+// and style templates (form1_page.html.in, form1_page.css.in): the title,
+// the client area at its twips geometry in CSS pixels (96 to the inch), the
+// eight controls as plain HTML controls with their captions and initial
+// texts, the font, and the focus order as the order of the document. Where
+// the viewport is narrower than the window, the same controls stand in one
+// column in the same order, spaced as the window spaces them. Two scripts are
+// read from files: a small one at the top of the body that keeps the presses
+// on the buttons until the page's own script runs, and that script (its
+// behaviour and the module's loader), at the end of the body, so that the
+// fields are painted before it runs; the WebAssembly module, as base64 text,
+// goes in an inert template before it (the browser reads a template's text
+// faster than a script's, and runs or shows nothing of it). A Japanese face
+// of the page's own, a subset of the characters it shows, stands last before
+// sans-serif for a machine that has none. The page's Content-Security-Policy
+// is added after, from the finished scripts and style
+// (add_content_security_policy.js).
 //
 //   form1_page --shown-text > texts.txt
 //       every text the page shows, one a line: what a subset face must hold
-//   form1_page EARLY-SCRIPT SCRIPT [--module-code BASE64-FILE]
+//   form1_page --markup HTML-TEMPLATE --style CSS-TEMPLATE
+//              --early-script EARLY-SCRIPT --script SCRIPT
+//              [--module-code BASE64-FILE]
 //              [--font WOFF2-BASE64-FILE UNICODE-RANGE-FILE NOTICE-FILE] > page.html
-// Exits 2 on any other command line, 1 when a file cannot be read, or holds
-// what would end its element early (a script with "</script", base64 or a
-// range with anything else, a notice with "--" or ">").
+//       each option once, in any order
+// Exits 2 on any other command line, 1 when a file cannot be read, a template
+// does not fit the page, or a file holds what would end its element early (a
+// script with "</script", base64 or a range with anything else, a notice
+// with "--" or ">").
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,6 +41,8 @@
 
 #include "calc_failure.h"
 #include "form1_layout.h"
+#include "page_template.h"
+#include "page_texts.h"
 #include "twips.h"
 
 namespace decay::form1 {
@@ -63,7 +72,10 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+using web::PageTemplate;
+
 std::string Pixels(int twips) { return std::to_string(TwipsToPixels(twips)) + "px"; }
+std::string Px(int pixels) { return std::to_string(pixels) + "px"; }
 
 // The page's own Japanese face, where the build brings one: a WOFF2 subset,
 // the characters it covers, and its copyright and licence.
@@ -72,8 +84,6 @@ struct EmbeddedFace {
   std::string unicodeRange;
   std::string notice;
 };
-// Named apart from the machine's own faces, which stand before it.
-constexpr std::string_view kEmbeddedFamily = "Noto Sans CJK JP subset";
 
 std::string FontFamily(const EmbeddedFace* face) {
   std::string family;
@@ -101,10 +111,7 @@ constexpr int kWindowWidthPx =
 // The height a target needs under a finger (WCAG 2.5.5).
 constexpr int kCoarseTargetPx = 44;
 
-std::string Px(int pixels) { return std::to_string(pixels) + "px"; }
-
-// One line of a caption is the label's height at the window's font size; a
-// larger font (a reader's minimum size) scales the line with it.
+// One line of a caption is the label's height at the window's font size.
 std::string CaptionLineHeight() {
   const double fontPx = kFontPointSize * static_cast<double>(kStandardDpi) / kPointsPerInch;
   char text[16];
@@ -113,124 +120,71 @@ std::string CaptionLineHeight() {
   return text;
 }
 
-// The window's geometry, from the description, where the window fits.
-std::string WindowGeometry() {
-  std::string css;
-  css += ".title-bar{width:" + Pixels(kClientSize.width) + ";white-space:nowrap;overflow:hidden}";
-  css += ".client{position:relative;width:" + Pixels(kClientSize.width) +
-         ";height:" + Pixels(kClientSize.height) + "}";
-  css += ".client>*{position:absolute}";
-  // A caption is centred on its box and never cut: where it is wider than
-  // the box (at a large minimum font size) it wraps, and its lines overflow
-  // the box evenly above and below, clear of the field beside it.
-  css +=
-      ".client>label{display:flex;align-items:center;justify-content:center;text-align:center;"
-      "line-height:" +
-      CaptionLineHeight() + "}";
+std::string Style(const PageTemplate& style, const EmbeddedFace* face) {
+  std::string fontFace;
+  if (face != nullptr) {
+    fontFace = style.Fill("font-face", {{"family", std::string(kEmbeddedFamily)},
+                                        {"woff2", face->woff2Base64},
+                                        {"range", face->unicodeRange}});
+  }
+  std::string boxes;
   for (const Control& control : kControls) {
     const TwipsRect& r = control.bounds;
-    css += '#';
-    css += control.id;
-    css += "{left:" + Pixels(r.left) + ";top:" + Pixels(r.top) + ";width:" + Pixels(r.width) +
-           ";height:" + Pixels(r.height) + "}";
+    boxes += style.Fill("control-box", {{"id", std::string(control.id)},
+                                        {"left", Pixels(r.left)},
+                                        {"top", Pixels(r.top)},
+                                        {"width", Pixels(r.width)},
+                                        {"height", Pixels(r.height)}});
   }
-  return css;
-}
-
-// The same controls in one column, in the order of the document (each caption
-// above its field, then the buttons), the full width, with the window's own
-// margin and the gaps between its rows; under a finger, targets tall enough.
-std::string ColumnGeometry() {
+  // The column keeps the window's margin and the gaps between its rows.
   const Control& field0 = Text1(kAmountField);
   const Control& field1 = Text1(kHalfLifeField);
-  const int margin = TwipsToPixels(Label1(kAmountField).bounds.left);
-  const int rowGap = TwipsToPixels(field1.bounds.top - field0.bounds.top - field0.bounds.height);
-  const int buttonGap = TwipsToPixels(Command1().bounds.top - Text1(kElapsedTimeField).bounds.top -
-                                      Text1(kElapsedTimeField).bounds.height);
-  std::string css;
-  css += ".window{display:block}";
-  css += ".title-bar{white-space:normal}";
-  css += ".client{display:flex;flex-direction:column;padding:" + Px(margin) + "}";
-  css += ".client>label{text-align:start;min-height:" + Pixels(Label1(kAmountField).bounds.height) +
-         "}";
-  css += ".client>input{min-height:" + Pixels(field0.bounds.height) + "}";
-  css += ".client>input+label{margin-top:" + Px(rowGap) + "}";
-  css += ".client>button{min-height:" + Pixels(Command1().bounds.height) +
-         ";margin-top:" + Px(buttonGap) + "}";
-  css += "@media (pointer:coarse){.client>input,.client>button{min-height:" + Px(kCoarseTargetPx) +
-         "}}";
-  return css;
-}
-
-std::string Style(const EmbeddedFace* face) {
-  std::string css;
-  if (face != nullptr) {
-    css += "@font-face{font-family:\"";
-    css += kEmbeddedFamily;
-    css += "\";src:url(data:font/woff2;base64," + face->woff2Base64 +
-           ") format(\"woff2\");unicode-range:" + face->unicodeRange + "}";
-  }
-  css += "html{background:#fff}";
-  css += "body{margin:" + Px(kBodyMarginPx) + ";font:" + std::to_string(kFontPointSize) + "pt " +
-         FontFamily(face) + "}";
-  // The window: a title bar drawn as a heading (text only), and the client
-  // area at its fixed size.
-  css += ".window{display:inline-block;border:" + Px(kWindowBorderPx) +
-         " solid #6f6f6f;box-shadow:1px 1px 3px #0004}";
-  css +=
-      ".title-bar{box-sizing:border-box;margin:0;padding:3px 6px;font-size:9pt;"
-      "font-weight:bold;color:#fff;background:linear-gradient(to right,#0a246a,#3a6ea5)}";
-  css += ".client{background:#f0f0f0;color:#000}";
-  css += ".client>*{box-sizing:border-box;margin:0;font:inherit}";
-  css += ".client>input{padding:0 3px}";
-  css += "@media (min-width:" + Px(kWindowWidthPx) + "){" + WindowGeometry() + "}";
-  css += "@media not all and (min-width:" + Px(kWindowWidthPx) + "){" + ColumnGeometry() + "}";
-  // What the page needs and lacks, said below the window.
-  css += ".needs{box-sizing:border-box;max-width:" +
-         Px(TwipsToPixels(kClientSize.width) + 2 * kWindowBorderPx) +
-         ";margin:" + Px(kBodyMarginPx) + " 0 0;padding:4px 8px;border:" + Px(kWindowBorderPx) +
-         " solid #a00;"
-         "background:#fff;color:#000}.needs:empty{display:none}";
-  // The live region is read out, not seen: hidden in the usual way for text
-  // that only a screen reader reaches, still laid out so that it is read.
-  css +=
-      ".announcement{position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;"
-      "overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap}";
-  return css;
+  const Control& lastField = Text1(kElapsedTimeField);
+  const int rowGap = field1.bounds.top - field0.bounds.bottom();
+  const int buttonGap = Command1().bounds.top - lastField.bounds.bottom();
+  return style.Fill("",
+                    {{"font_face", fontFace},
+                     {"body_margin", Px(kBodyMarginPx)},
+                     {"font_size", std::to_string(kFontPointSize)},
+                     {"font_family", FontFamily(face)},
+                     {"border", Px(kWindowBorderPx)},
+                     {"window_width", Px(kWindowWidthPx)},
+                     {"client_width", Pixels(kClientSize.width)},
+                     {"client_height", Pixels(kClientSize.height)},
+                     {"caption_line_height", CaptionLineHeight()},
+                     {"control_boxes", boxes},
+                     {"column_margin", Pixels(Label1(kAmountField).bounds.left)},
+                     {"label_height", Pixels(Label1(kAmountField).bounds.height)},
+                     {"text_box_height", Pixels(field0.bounds.height)},
+                     {"row_gap", Pixels(rowGap)},
+                     {"button_height", Pixels(Command1().bounds.height)},
+                     {"button_gap", Pixels(buttonGap)},
+                     {"coarse_target", Px(kCoarseTargetPx)},
+                     {"needs_width", Px(TwipsToPixels(kClientSize.width) + 2 * kWindowBorderPx)}});
 }
 
 std::size_t PlaceOf(const Control& control) {
   return static_cast<std::size_t>(&control - kControls.data());
 }
 
-// One control as HTML. A text box carries the field it is, a button its
-// place in the description (the module runs that control's command).
-//
-// A caption is the name of its field and nothing of its own to a screen
-// reader: the field is named by it (aria-labelledby), and the caption is
-// hidden from the accessibility tree, while a click on it still focuses the
-// field. Orca 48 with Firefox ESR 140 (Debian 13) puts its browse-mode caret
-// on a caption that is in the tree; it then leaves the caption out of the
-// line, as the label of the field beside it, and the field's name out of the
-// field, as the same text as where the caret is, and reads each field as a
-// bare "entry 5730.". With the caption out of the tree the caret lands on the
-// field, read with its name, as Orca 43 (Debian 12) reads it either way.
-std::string ControlHtml(const Control& control) {
+// One control as HTML: a text box named by its caption, the caption, or a
+// button.
+std::string ControlHtml(const PageTemplate& markup, const Control& control) {
   const std::string id = Escaped(control.id);
+  const std::string text = Escaped(control.text);
+  const auto field = static_cast<FieldIndex>(control.index);
   switch (control.kind) {
     case ControlKind::TextBox:
-      return "<input id=\"" + id + "\" type=\"text\" value=\"" + Escaped(control.text) +
-             "\" aria-labelledby=\"" +
-             Escaped(Label1(static_cast<FieldIndex>(control.index)).id) + "\" data-field=\"" +
-             std::to_string(control.index) +
-             "\" spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\">\n";
+      return markup.Fill("text-box", {{"id", id},
+                                      {"text", text},
+                                      {"label", Escaped(Label1(field).id)},
+                                      {"field", std::to_string(control.index)}});
     case ControlKind::Label:
-      return "<label id=\"" + id + "\" for=\"" +
-             Escaped(Text1(static_cast<FieldIndex>(control.index)).id) +
-             "\" aria-hidden=\"true\">" + Escaped(control.text) + "</label>\n";
+      return markup.Fill("label",
+                         {{"id", id}, {"text", text}, {"field_id", Escaped(Text1(field).id)}});
     case ControlKind::PushButton:
-      return "<button id=\"" + id + "\" type=\"button\" data-control=\"" +
-             std::to_string(PlaceOf(control)) + "\">" + Escaped(control.text) + "</button>\n";
+      return markup.Fill("push-button",
+                         {{"id", id}, {"text", text}, {"place", std::to_string(PlaceOf(control))}});
   }
   return "";
 }
@@ -238,28 +192,23 @@ std::string ControlHtml(const Control& control) {
 // The controls in the order of the focus, each label just before the field
 // it names, so that Tab follows the description without tabindex and a
 // screen reader meets each caption before its field.
-std::string ClientHtml() {
+std::string ClientHtml(const PageTemplate& markup) {
   std::string html;
   for (const Control* focused : kFocusOrder) {
     if (focused->kind == ControlKind::TextBox) {
       for (const Control& control : kControls) {
         if (control.kind == ControlKind::Label && control.index == focused->index) {
-          html += ControlHtml(control);
+          html += ControlHtml(markup, control);
         }
       }
     }
-    html += ControlHtml(*focused);
+    html += ControlHtml(markup, *focused);
   }
   return html;
 }
 
 // The element of the module's code: the id that load_module.js reads.
 constexpr std::string_view kModuleCodeId = "decay-module-code";
-
-// What the page says where it cannot work: without JavaScript (in
-// <noscript>), and, through its script, without WebAssembly.
-constexpr std::string_view kNeedsJavaScript = "このページには JavaScript が必要です。";
-constexpr std::string_view kNeedsWebAssembly = "このページには WebAssembly が必要です。";
 
 // Every text the page shows, for the subset of its own face.
 std::string ShownText() {
@@ -272,56 +221,38 @@ std::string ShownText() {
   return text;
 }
 
-std::string Page(std::string_view earlyScript, std::string_view script, std::string_view moduleCode,
-                 const EmbeddedFace* face) {
-  const std::string title = Escaped(kTitle);
-  std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
-  html += "<meta name=\"viewport\" content=\"width=device-width\">\n";
-  html += "<title>" + title + "</title>\n";
-  // An empty icon of its own, so that no browser asks the server for one.
-  html += "<link rel=\"icon\" href=\"data:,\">\n";
+std::string Page(const PageTemplate& markup, const PageTemplate& style, std::string earlyScript,
+                 std::string script, const std::string& moduleCode, const EmbeddedFace* face) {
+  std::string faceNotice;
   if (face != nullptr) {
-    html += "<!-- The face \"";
-    html += kEmbeddedFamily;
-    html += "\", a subset of Noto Sans CJK JP:\n" + face->notice + "\n-->\n";
+    faceNotice = markup.Fill("face-notice",
+                             {{"family", std::string(kEmbeddedFamily)}, {"notice", face->notice}});
   }
-  html += "<style>" + Style(face) + "</style>\n</head>\n<body>\n";
-  html += "<script>";
-  html += earlyScript;
-  html += "</script>\n";
-  // The window is a plain block: the page's title and its heading name it
-  // already, and a group labelled by the heading would make a screen reader
-  // say the title once more.
-  html += "<div class=\"window\">\n";
-  html += "<h1 class=\"title-bar\" id=\"Form1_title\">" + title + "</h1>\n";
-  html += "<div class=\"client\" data-start-focus=\"" + Escaped(kFocusOrder.front()->id) + "\"" +
-          (kStartSelectsFocusedText ? " data-start-selects-text" : "") + ">\n";
-  html += ClientHtml();
-  html += "</div>\n</div>\n";
-  html += "<noscript><p class=\"needs\">" + Escaped(kNeedsJavaScript) + "</p></noscript>\n";
-  html += "<p class=\"needs\" id=\"page-needs\" role=\"alert\" data-webassembly=\"" +
-          Escaped(kNeedsWebAssembly) + "\"></p>\n";
-  // The results' live region: polite, with no role, so that browse mode
-  // reads it as its text (the last result), and nothing while it is empty.
-  // As a status bar it would be read as a bare role word.
-  html += "<div class=\"announcement\" id=\"announcement\" aria-live=\"polite\"></div>\n";
+  std::string moduleTemplate;
   if (!moduleCode.empty()) {
-    html += "<template id=\"";
-    html += kModuleCodeId;
-    html += "\">";
-    html += moduleCode;
-    html += "</template>\n";
+    moduleTemplate =
+        markup.Fill("module-code", {{"id", std::string(kModuleCodeId)}, {"code", moduleCode}});
   }
-  html += "<script>";
-  html += script;
-  html += "</script>\n</body>\n</html>\n";
-  return html;
+  return markup.Fill(
+      "", {{"title", Escaped(kTitle)},
+           {"face_notice", faceNotice},
+           {"style", Style(style, face)},
+           {"early_script", std::move(earlyScript)},
+           {"start_focus", Escaped(kFocusOrder.front()->id)},
+           {"start_selects_text", kStartSelectsFocusedText ? " data-start-selects-text" : ""},
+           {"controls", ClientHtml(markup)},
+           {"needs_javascript", Escaped(kNeedsJavaScript)},
+           {"needs_webassembly", Escaped(kNeedsWebAssembly)},
+           {"module_code", moduleTemplate},
+           {"script", std::move(script)}});
 }
 
 }  // namespace
 }  // namespace decay::form1
 
 namespace {
+
+using decay::web::PageTemplate;
 
 // Each: the whole of a file, or nullopt (with the reason on stderr) when it
 // cannot be read or, for the script and the module's text, holds what would
@@ -377,51 +308,106 @@ std::optional<std::string> NoticeText(const char* path) {
   return text;
 }
 
+// The page's command line: each option once, with its count of files.
+struct Option {
+  std::string_view name;
+  std::size_t files;
+  bool required;
+};
+constexpr std::array<Option, 6> kOptions{{
+    {"--markup", 1, true},
+    {"--style", 1, true},
+    {"--early-script", 1, true},
+    {"--script", 1, true},
+    {"--module-code", 1, false},
+    {"--font", 3, false},
+}};
+using Files = std::map<std::string_view, std::vector<const char*>>;
+
+// Each option given, with its files; nullopt for any other command line.
+std::optional<Files> ParseOptions(int argc, char** argv) {
+  Files given;
+  for (int at = 1; at < argc;) {
+    const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                     [&](const Option& o) { return o.name == argv[at]; });
+    if (option == kOptions.end() || given.contains(option->name)) return std::nullopt;
+    if (static_cast<std::size_t>(argc - at - 1) < option->files) return std::nullopt;
+    given[option->name].assign(argv + at + 1, argv + at + 1 + option->files);
+    at += 1 + static_cast<int>(option->files);
+  }
+  for (const Option& option : kOptions) {
+    if (option.required && !given.contains(option.name)) return std::nullopt;
+  }
+  return given;
+}
+
+std::optional<PageTemplate> TemplateOf(const char* path, PageTemplate::Lines lines) {
+  const std::optional<std::string> text = FileText(path);
+  if (!text) return std::nullopt;
+  try {
+    return PageTemplate(*text, lines, path);
+  } catch (const decay::web::TemplateError& error) {
+    std::fprintf(stderr, "form1_page: %s\n", error.what());
+    return std::nullopt;
+  }
+}
+
+int WritePage(const Files& files) {
+  const auto file = [&](std::string_view option, std::size_t i = 0) {
+    return files.at(option).at(i);
+  };
+  const std::optional<PageTemplate> markup =
+      TemplateOf(file("--markup"), PageTemplate::Lines::Kept);
+  const std::optional<PageTemplate> style =
+      TemplateOf(file("--style"), PageTemplate::Lines::Joined);
+  std::optional<std::string> earlyScript = ScriptText(file("--early-script"));
+  std::optional<std::string> script = ScriptText(file("--script"));
+  if (!markup || !style || !earlyScript || !script) return 1;
+  std::string moduleCode;
+  if (files.contains("--module-code")) {
+    const std::optional<std::string> code = TextOf(file("--module-code"), "base64 text", IsBase64);
+    if (!code) return 1;
+    moduleCode = *code;
+  }
+  std::optional<decay::form1::EmbeddedFace> face;
+  if (files.contains("--font")) {
+    const std::optional<std::string> woff2 = TextOf(file("--font", 0), "base64 text", IsBase64);
+    const std::optional<std::string> range =
+        TextOf(file("--font", 1), "a unicode-range", IsRangeChar);
+    const std::optional<std::string> notice = NoticeText(file("--font", 2));
+    if (!woff2 || !range || !notice) return 1;
+    face = decay::form1::EmbeddedFace{*woff2, *range, *notice};
+  }
+  std::string page;
+  try {
+    page = decay::form1::Page(*markup, *style, std::move(*earlyScript), std::move(*script),
+                              moduleCode, face ? &*face : nullptr);
+  } catch (const decay::web::TemplateError& error) {
+    std::fprintf(stderr, "form1_page: %s\n", error.what());
+    return 1;
+  }
+  std::fwrite(page.data(), 1, page.size(), stdout);
+  return std::ferror(stdout) ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--shown-text") {
+  if (argc == 2 && std::string_view(argv[1]) == "--shown-text") {
     const std::string text = decay::form1::ShownText();
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::ferror(stdout) ? 1 : 0;
   }
-  const auto usage = [] {
+  const std::optional<Files> files = ParseOptions(argc, argv);
+  if (!files) {
     std::fputs(
         "usage: form1_page --shown-text\n"
-        "       form1_page EARLY-SCRIPT SCRIPT [--module-code BASE64-FILE]\n"
+        "       form1_page --markup HTML-TEMPLATE --style CSS-TEMPLATE\n"
+        "                  --early-script EARLY-SCRIPT --script SCRIPT\n"
+        "                  [--module-code BASE64-FILE]\n"
         "                  [--font WOFF2-BASE64-FILE UNICODE-RANGE-FILE NOTICE-FILE] > page.html\n",
         stderr);
     return 2;
-  };
-  if (args.size() < 2) return usage();
-  const std::optional<std::string> earlyScript = ScriptText(argv[1]);
-  const std::optional<std::string> script = ScriptText(argv[2]);
-  if (!earlyScript || !script) return 1;
-  std::string moduleCode;
-  std::optional<decay::form1::EmbeddedFace> face;
-  // Option I's files are argv[I + 2] and on.
-  for (std::size_t i = 2; i < args.size();) {
-    char** files = argv + i + 2;
-    const std::size_t left = args.size() - i - 1;
-    if (args[i] == "--module-code" && left >= 1 && moduleCode.empty()) {
-      const std::optional<std::string> code = TextOf(files[0], "base64 text", IsBase64);
-      if (!code) return 1;
-      moduleCode = *code;
-      i += 2;
-    } else if (args[i] == "--font" && left >= 3 && !face) {
-      const std::optional<std::string> woff2 = TextOf(files[0], "base64 text", IsBase64);
-      const std::optional<std::string> range = TextOf(files[1], "a unicode-range", IsRangeChar);
-      const std::optional<std::string> notice = NoticeText(files[2]);
-      if (!woff2 || !range || !notice) return 1;
-      face = decay::form1::EmbeddedFace{*woff2, *range, *notice};
-      i += 4;
-    } else {
-      return usage();
-    }
   }
-  const std::string page =
-      decay::form1::Page(*earlyScript, *script, moduleCode, face ? &*face : nullptr);
-  std::fwrite(page.data(), 1, page.size(), stdout);
-  return std::ferror(stdout) ? 1 : 0;
+  return WritePage(*files);
 }
