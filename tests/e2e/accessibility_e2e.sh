@@ -30,7 +30,7 @@ xdotool windowfocus --sync "$window"
 atspi wait-active || true
 atspi wait-focus 0 || true
 
-atspi check || failures=$((failures + 1))
+checks_by "the accessible tree" atspi check
 
 orca_ready=yes
 start_orca "$scratch" || orca_ready=no
@@ -38,7 +38,6 @@ orca_log_on_failure() { [ "$session_status" -eq 0 ] || show_orca_log; }
 on_exit orca_log_on_failure
 [ "$orca_ready" = yes ] || exit 1
 
-labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 braille_line() { sed -n "s/.*BRAILLE LINE:  '\(.*\)'.*/\1/p" "$orca_log" | tail -n 1; }
 braille_shows() {  # braille_shows TEXT...: whether the braille line comes to hold each, within 8 s
   if wait_until 8 braille_holds "$@"; then echo yes; else echo "no ($(braille_line))"; fi
@@ -86,8 +85,8 @@ check "Orca speaks the top field with its whole value" yes \
 # Tab from the start through all five controls and back: each is spoken
 # with its label and whole value ("selected" where the start selects it).
 for step in "${labels[1]}.*$(spoken_value "${values[1]}")" \
-            "${labels[2]}.*$(spoken_value "${values[2]}")" '経過時間計算 (push )?button' \
-            '物質の量計算 (push )?button' "${labels[0]}.*$(spoken_value "${values[0]}")"; do
+            "${labels[2]}.*$(spoken_value "${values[2]}")" "$command1 (push )?button" \
+            "$command2 (push )?button" "${labels[0]}.*$(spoken_value "${values[0]}")"; do
   from=$(mark)
   xdotool key Tab
   check "Tab: Orca says ${step%%[ .]*}" yes "$(hear "$from" "$step")"
@@ -113,14 +112,14 @@ if [ "$(atspi announces)" = yes ]; then
     check "the braille line is never blank" "first a sign that Orca speaks the result" "none"
   fi
 fi
-check "the braille line keeps the focused button" yes "$(braille_shows '経過時間計算')"
+check "the braille line keeps the focused button" yes "$(braille_shows "$command1")"
 xdotool key Tab
 from=$(mark)
 xdotool key space   # the amount button
 check "Orca speaks the amount" yes "$(hear "$from" "${labels[0]} 25")"
 check_unsaid "Orca does not speak the elapsed time again" "$from" "${labels[0]} 25" \
   "${labels[2]} 11460"
-check "the braille line keeps the focused button" yes "$(braille_shows '物質の量計算')"
+check "the braille line keeps the focused button" yes "$(braille_shows "$command2")"
 check "the fields hold what Orca said" "25 5730 11460" \
   "$(atspi text 0) $(atspi text 1) $(atspi text 2)"
 
@@ -128,7 +127,7 @@ check "the fields hold what Orca said" "25 5730 11460" \
 # failure description, leave the program answering: a ping through the bus
 # and a press that computes, within a second each. After the press, the
 # braille line shows the focused field again.
-atspi set-text 0 x && atspi press '経過時間計算' && atspi wait-text 2 '数値ではありません'
+atspi set-text 0 x && atspi press "$command1" && atspi wait-text 2 "$DECAY_FAILURE_TYPE_MISMATCH"
 atspi set-text 0 25
 walk_field() {  # walk_field INDEX BUTTON OUTPUT
   local index=$1 button=$2 output=$3 result value
@@ -158,12 +157,12 @@ walk_field() {  # walk_field INDEX BUTTON OUTPUT
 # Each walk starts once the field has the focus.
 xdotool key Tab Tab Tab   # the elapsed time, which holds a failure description
 atspi wait-focus 2
-walk_field 2 '物質の量計算' 0
+walk_field 2 "$command2" 0
 xdotool key shift+Tab     # the half-life
 atspi wait-focus 1
-walk_field 1 '経過時間計算' 2
+walk_field 1 "$command1" 2
 xdotool key shift+Tab     # the amount
 atspi wait-focus 0
-walk_field 0 '経過時間計算' 2
+walk_field 0 "$command1" 2
 
 end_checks

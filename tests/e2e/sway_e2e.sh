@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A tiling compositor must not stretch the fixed window: under sway's headless
-# backend the window floats at 408 x 153, natively on Wayland, on sway's
+# backend the window floats at its fixed size, natively on Wayland, on sway's
 # Xwayland, and where both are there (the program's own choice, which the
 # window's shell shows).
 # Usage: sway_e2e.sh PATH-TO-PROGRAM
@@ -9,6 +9,8 @@ here=$(dirname "$0")
 program=$(realpath "$1")
 source "$here/../lib/session.sh"
 source "$here/../lib/checks.sh"
+source "$here/../lib/form1.sh"
+size="${DECAY_CLIENT_WIDTH}x$DECAY_CLIENT_HEIGHT"
 
 # sway refuses to run as root: as root, it and the program (which must reach
 # sway's Xwayland as the same user) run as nobody.
@@ -88,7 +90,7 @@ for row in "${rows[@]}"; do
   app=$!
   watch "the program ($name)" "$app" "$runtime/$name.log"
   eventually shown "$app" || true
-  check "$name: floats at 408 x 153" "floating_con ${fields[1]} 408x153" "$(window_of "$app")"
+  check "$name: floats at its fixed size" "floating_con ${fields[1]} $size" "$(window_of "$app")"
   check "$name: says nothing" "" "$(cat "$runtime/$name.log")"
   unwatch "$app"
   kill "$app" && wait "$app" || true

@@ -38,7 +38,7 @@ window=$(timeout 60 xdotool search --sync --limit 1 --name "$(title_pattern)")
 xdotool windowfocus --sync "$window"
 
 # The events of Tab, Tab and Shift+Tab, which leave the focus in the half-life.
-/usr/bin/python3 -B "$here/../lib/atspi_tab_events.py" || failures=$((failures + 1))
+checks_by "the events of Tab" /usr/bin/python3 -B "$here/../lib/atspi_tab_events.py"
 xdotool key shift+Tab
 atspi wait-focus 0
 
@@ -53,7 +53,6 @@ speech_and_logs() {
 on_exit speech_and_logs
 [ "$orca_ready" = yes ] || exit 1
 
-labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 from=0
 xdotool windowfocus --sync "$window"
 wait_until 90 heard "$from" "$(title_regex) frame" ||

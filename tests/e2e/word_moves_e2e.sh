@@ -18,17 +18,12 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Numbers with their point, exponents, a sign, a failure description,
 # full-width digits with a full-width point and with an ideographic full
 # stop, and a point that joins nothing before a blank.
-texts=(19034.65 1.234568E+07 1.5E-3 -5730 数値ではありません １２．５ １２。５ "12. 5")
+texts=(19034.65 1.234568E+07 1.5E-3 -5730 "$DECAY_FAILURE_TYPE_MISMATCH" １２．５ １２。５ "12. 5")
 words() { /usr/bin/python3 -B "$here/../lib/atspi_words.py" "$@"; }
 
 # walk DISPLAY-NAME: the word moves in the program that runs, then ends it.
 walk() {
-  local output status=0
-  output=$(words "${texts[@]}") || status=$?
-  printf '%s\n' "$output" | sed "s/^\(ok\|FAIL\): /\1: $1: /"
-  failures=$((failures + $(printf '%s\n' "$output" | grep -c '^FAIL' || true)))
-  [ "$status" -eq 0 ] || [ "$(printf '%s\n' "$output" | grep -c '^FAIL' || true)" -gt 0 ] ||
-    check "$1: the walk ran" 0 "$status"
+  checks_by --named "$1" words "${texts[@]}"
   unwatch "$app"
   kill "$app" && wait "$app" || true
 }

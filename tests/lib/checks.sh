@@ -1,5 +1,6 @@
 # The checks of a test script; sourced. Each check prints one line, and
-# end_checks prints how many failed and fails the script if any did.
+# end_checks prints how many failed and fails the script if any did. A line
+# that only reports goes through note, so that it reads as no check.
 source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 failures=0
@@ -13,16 +14,43 @@ check() {  # check WHAT EXPECTED ACTUAL
   fi
 }
 
+note() { echo "note: $*"; }  # note TEXT...: what the test saw, which is no check
+
+# checks_by [--named] WHAT COMMAND...: COMMAND is a checker of its own (a
+# Python client, say) that prints ok:/FAIL: lines; they are shown (with WHAT
+# before each check's name where --named), each FAIL counts, and a COMMAND
+# that fails with no FAIL line counts as one failure.
+checks_by() {
+  local named="" what output status=0 failed
+  [ "$1" != --named ] || { named=yes; shift; }
+  what=$1
+  shift
+  output=$("$@" 2>&1) || status=$?
+  [ -z "$named" ] || output=$(sed "s/^\(ok\|FAIL\): /\1: $what: /" <<<"$output")
+  [ -z "$output" ] || printf '%s\n' "$output"
+  failed=$(grep -c '^FAIL' <<<"$output" || true)
+  failures=$((failures + failed))
+  if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    check "$what: ran to its end" 0 "$status"
+  fi
+}
+
 # check_soon WHAT EXPECTED COMMAND...: what COMMAND prints comes to be
 # EXPECTED within 10 s; for what another process does in its own time.
 # check_within SECONDS WHAT EXPECTED COMMAND...: the same within SECONDS.
 check_soon() { check_within 10 "$@"; }
 check_within() {
-  local seconds=$1 what=$2 expected=$3 actual=""
+  local seconds=$1 what=$2 expected=$3
   shift 3
-  check_soon_prints() { actual=$("$@" 2>/dev/null || true); [ "$actual" = "$expected" ]; }
-  wait_until "$seconds" check_soon_prints "$@" || true
-  check "$what" "$expected" "$actual"
+  checked_actual=""
+  wait_until "$seconds" prints_expected "$expected" "$@" || true
+  check "$what" "$expected" "$checked_actual"
+}
+prints_expected() {  # prints_expected EXPECTED COMMAND...: sets checked_actual
+  local expected=$1
+  shift
+  checked_actual=$("$@" 2>/dev/null || true)
+  [ "$checked_actual" = "$expected" ]
 }
 
 # check_ended WHAT PID: the child PID, told to end, ends within 10 s with

@@ -91,17 +91,19 @@ hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10
 # quiet_for SECONDS: waits until Orca has said nothing for SECONDS (and gives
 # up after 20 s).
 quiet_for() {
-  local last span
-  last=$(grep -c "SPEECH OUTPUT" "$orca_log" || true)
-  span=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')
+  orca_quiet_count=$(grep -c "SPEECH OUTPUT" "$orca_log" || true)
+  orca_quiet_span=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')
   orca_quiet_since=$(microseconds_now)
   wait_until 20 orca_quiet || true
 }
-orca_quiet() {  # with quiet_for's last and span
+orca_quiet() {  # with what quiet_for set
   local now
   now=$(grep -c "SPEECH OUTPUT" "$orca_log" || true)
-  if [ "$now" != "$last" ]; then last=$now orca_quiet_since=$(microseconds_now); return 1; fi
-  [ $(($(microseconds_now) - orca_quiet_since)) -ge "$span" ]
+  if [ "$now" != "$orca_quiet_count" ]; then
+    orca_quiet_count=$now orca_quiet_since=$(microseconds_now)
+    return 1
+  fi
+  [ $(($(microseconds_now) - orca_quiet_since)) -ge "$orca_quiet_span" ]
 }
 
 # show_orca_speech: what Orca said, utterance by utterance.

@@ -76,7 +76,6 @@ EOF
 esac
 watch "the browser ($browser)" $! "$scratch/browser.log"
 
-labels=('物質の量（パーセンテージ）' '半減期' '経過時間')
 title=$(title_regex)
 spoken_value() {  # the regex of VALUE spoken whole, as Orca ends it
   printf '(^| )%s\\.?( selected\\.?)?( |$)' "$(regex_quoted "$1")"
@@ -118,7 +117,7 @@ check "no utterance but Orca's 'Finished loading' names the page twice" yes \
 # Tab through the other four controls: each field with its label and its
 # whole value, selected; each button with its caption.
 for step in "${labels[1]} .*$(spoken_value 5730)" "${labels[2]} .*$(spoken_value 5730)" \
-            '^経過時間計算 (push )?button' '^物質の量計算 (push )?button'; do
+            "^$command1 (push )?button" "^$command2 (push )?button"; do
   from=$(mark)
   xdotool key Tab
   check "Tab: Orca says ${step%%[ .]*}" yes "$(hear "$from" "$step")"
@@ -132,14 +131,14 @@ go() {  # go KEY REGEX: presses KEY, then waits for Orca to say what matches
   xdotool key "$1"
   hear "$from" "$2" >/dev/null
 }
-go shift+Tab '^経過時間計算 '
+go shift+Tab "^$command1 "
 go shift+Tab "^${labels[2]} "
 go shift+Tab "^${labels[1]} "
 go shift+Tab "^${labels[0]} "
 xdotool type --delay 5 25  # over the text that Tab selected
 go Tab "^${labels[1]} "
 go Tab "^${labels[2]} "
-go Tab '^経過時間計算 '
+go Tab "^$command1 "
 result() {  # result WHAT REGEX: presses the focused button, Orca speaks REGEX once
   local from
   from=$(mark)
@@ -151,18 +150,18 @@ result() {  # result WHAT REGEX: presses the focused button, Orca speaks REGEX o
 result "the elapsed time" "^${labels[2]} 11460"
 result "the same press again" "^${labels[2]} 11460"
 result "and once more" "^${labels[2]} 11460"
-go Tab '^物質の量計算 '
+go Tab "^$command2 "
 result "the amount" "^${labels[0]} 25"
 result "the same press again" "^${labels[0]} 25"
 # A failure: the amount is not a number.
-go shift+Tab '^経過時間計算 '
+go shift+Tab "^$command1 "
 go shift+Tab "^${labels[2]} "
 go shift+Tab "^${labels[1]} "
 go shift+Tab "^${labels[0]} "
 xdotool type --delay 5 x  # over the text that Tab selected
 go Tab "^${labels[1]} "
 go Tab "^${labels[2]} "
-go Tab '^経過時間計算 '
+go Tab "^$command1 "
 result "a failure" "^${labels[2]} ${DECAY_FAILURE_TYPE_MISMATCH}"
 
 # Browse mode from the top of the page to its end: Orca+A in a field, then
