@@ -52,13 +52,12 @@ blank_braille_since() {  # whether Orca has shown an empty braille line since MA
 }
 # check_unsaid WHAT MARK SIGN REGEX: since MARK, Orca has said what matches
 # SIGN, the sign that it speaks, and nothing that matches REGEX. Where Orca
-# says nothing at all, the check fails: silence proves nothing.
+# says nothing at all, the first check fails: silence proves nothing.
 check_unsaid() {
-  if [ "$(hear "$2" "$3")" = yes ]; then
-    check "$1" no "$(yes_if heard "$2" "$4")"
-  else
-    check "$1" "first a sign that Orca speaks: $3" "nothing such said"
-  fi
+  local spoke
+  spoke=$(hear "$2" "$3")
+  check "$1: Orca speaks at all" yes "$spoke"
+  if [ "$spoke" = yes ]; then check "$1" no "$(yes_if heard "$2" "$4")"; fi
 }
 spoken_value() {  # the regex of VALUE spoken whole, as Orca ends it
   printf '(^| )%s\\.?( selected\\.?)?( |$)' "$(printf '%s' "$1" | sed 's/[].^$*+?(){}|\\[]/\\&/g')"

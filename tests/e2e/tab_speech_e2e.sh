@@ -63,10 +63,14 @@ wait_until 10 heard "$from" "$(regex_quoted "${values[0]}")" || true
 # Tab through the fields, round the loop and back to the first: each Tab is
 # heard in full once its value is spoken with the field, and Orca has had a
 # ping through the bus's round trip to say anything more.
-for index in 1 2 skip skip 0 1; do
+# Each stop is a field's index, or a button, whose speech is held elsewhere
+# (accessibility_e2e): there the Tab waits for it and goes on.
+for index in 1 2 Command1 Command2 0 1; do
   from=$(mark)
   xdotool key Tab
-  [ "$index" = skip ] && { wait_until 10 heard "$from" 'button' || true; continue; }
+  case $index in
+    Command*) wait_until 10 heard "$from" 'button' || true; continue ;;
+  esac
   label=${labels[$index]} value=$(regex_quoted "${values[$index]}")
   wait_until 10 heard "$from" "$(regex_quoted "$label") .*(^| )${value}( selected)?\\.? *$" || true
   # What Orca says on a Tab arrives at once; a ping through the bus lets
