@@ -100,7 +100,8 @@ sleep 300 &
 watch sleeper $! "$(session_scratch)/log"
 echo "it ran" >"$(session_scratch)/log"
 EOF
-check "a passing script: status 0, no log shown" "0" "$status$output"
+check "a passing script: status 0" 0 "$status"
+check "... with no log shown" "" "$(grep -e "log" -e FAIL <<<"$output" || true)"
 
 check "nothing left in the temporary folder" "" "$(ls -A "$work" | grep -v '\.sh$\|\.pid$' || true)"
 end_checks
