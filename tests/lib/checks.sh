@@ -14,7 +14,16 @@ check() {  # check WHAT EXPECTED ACTUAL
   fi
 }
 
-note() { echo "note: $*"; }  # note TEXT...: what the test saw, which is no check
+note() { echo "note: $*"; }
+
+# require WHAT EXPECTED ACTUAL: a check that the rest of the test needs; where
+# it fails, the test ends there, with its count.
+require() {
+  check "$@"
+  [ "$2" = "$3" ] && return 0
+  echo "the rest of the test needs that: it ends here"
+  end_checks || exit 1
+}  # note TEXT...: what the test saw, which is no check
 
 # checks_by [--named] WHAT COMMAND...: COMMAND is a checker of its own (a
 # Python client, say) that prints ok:/FAIL: lines; they are shown (with WHAT
