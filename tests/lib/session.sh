@@ -229,7 +229,11 @@ session_guard_cleanup() {  # session_guard_cleanup MAIN FOLDER
 
 session_on_exit() {
   local status=$? i guard=""
-  trap - TERM
+  trap - TERM ERR
+  # A script that set -e ended says where, since bash does not.
+  if [ "$status" -ne 0 ] && [ -n "$session_failed_command" ]; then
+    echo "FAIL: the script ended where a command failed: $session_failed_command"
+  fi
   if [ -n "$session_watcher" ]; then
     kill "$session_watcher" 2>/dev/null || true
     wait "$session_watcher" 2>/dev/null || true
@@ -253,3 +257,8 @@ session_on_exit() {
   exit "$status"
 }
 trap session_on_exit EXIT
+# The last command that failed outside a test of its status: where set -e
+# ends the script.
+session_failed_command=""
+set -o errtrace
+trap 'session_failed_command="status $? at line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND"' ERR

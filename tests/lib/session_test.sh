@@ -95,6 +95,14 @@ check "a clean-up command that hangs is ended" yes "$(yes_if [ "$seconds" -le 14
 check "... saying so" yes "$(said 'clean-up: ended a command that ran for 10 s: sleep 60')"
 check "... and the steps after it run" yes "$(said 'the step before the hung one ran')"
 
+run_case set_e <<'EOF'
+quietly_fails() { return 3; }
+value=$(quietly_fails)
+echo "the script went on"
+EOF
+check "a script that set -e ends: it says where" yes \
+  "$(said 'FAIL: the script ended where a command failed: status 3 at line 3 of set_e.sh: value=$(quietly_fails)')"
+
 run_case passes <<'EOF'
 sleep 300 &
 watch sleeper $! "$(session_scratch)/log"

@@ -220,7 +220,7 @@ check "uninstall entry's EstimatedSize is the folder's size in KB" "$folder_kb" 
 for try in 1 2; do
   status=0
   timeout -k 5 30 "$wine_run" start /unix "$shortcut" >/dev/null 2>&1 || status=$?
-  window=$(wait_for_window "^${title_pattern}\$")
+  window=$(wait_for_window "^${title_pattern}\$") || true
   [ -z "$window" ] && [ "$status" -eq 124 ] || break
   echo "note: start of the shortcut did not return within 30 s, and no window showed (try $try)"
 done
