@@ -10,10 +10,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 # output, so that nothing waits on it.
 #
 # -noreset: by default the server resets whenever its last client leaves, and
-# drops a client that is connecting meanwhile, which then cannot open the
-# display: openbox, as an xprop that polls for the window manager ends. Tried
-# with Xvfb 21.1.7 (Debian 12), clients coming and going on one core: 22 to 39
-# of 1,200 connections failed in each of three runs, none with -noreset.
+# drops a client that is connecting meanwhile (openbox, as an xprop that polls
+# for the window manager ends); figures in docs/design-notes.md.
 start_xvfb() {
   local geometry=$1 state=$2 fifo=$2/xvfb-display display=""
   shift 2
