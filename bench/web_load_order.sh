@@ -27,4 +27,4 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   >/dev/null
 TMPDIR=$scratch chromium_on_bus "$scratch/profile" "file://$page" </dev/null >"$scratch/browser.log" 2>&1 &
 watch Chromium $! "$scratch/browser.log"
-/usr/bin/python3 "$here/web_load_order.py" "$loads"
+/usr/bin/python3 -B "$here/web_load_order.py" "$loads"

@@ -46,4 +46,4 @@ accessibility_bus_answers() {
 }
 
 # The bus's own client, with the system's Python and its pyatspi.
-atspi() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_client.py" "$@"; }
+atspi() { /usr/bin/python3 -B "$(dirname "${BASH_SOURCE[0]}")/atspi_client.py" "$@"; }

@@ -28,19 +28,25 @@ Usage (with /usr/bin/python3, inside the D-Bus session of the bus):
                                        for the announcements; prints ok/FAIL lines
 (the answers are asked of every call: libatspi caches names and states, not texts)
 """
+import os
 import sys
 import time
 
 import gi
 
+import form1_description
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 PROGRAM = "decay-calc"
-TITLE = "年代測定支援ソフト「ペポラ」(^^;)"
-LABELS = ["物質の量（パーセンテージ）", "半減期", "経過時間"]
-OPENING_TEXTS = ["100", "5730", "5730"]
-COMMAND1, COMMAND2 = "経過時間計算", "物質の量計算"
+# The window's texts as the build exported them (DECAY_FORM1 names form1.sh);
+# a script that names none (a benchmark) uses none of them.
+_FORM1 = form1_description.shell_values(os.environ["DECAY_FORM1"]) if "DECAY_FORM1" in os.environ else {}
+TITLE = _FORM1.get("DECAY_TITLE")
+LABELS = [_FORM1.get(f"DECAY_LABEL1_{index}_TEXT") for index in range(3)]
+OPENING_TEXTS = [_FORM1.get(f"DECAY_TEXT1_{index}_TEXT") for index in range(3)]
+COMMAND1, COMMAND2 = _FORM1.get("DECAY_COMMAND1_TEXT"), _FORM1.get("DECAY_COMMAND2_TEXT")
 WAIT_SECONDS = 20
 
 

@@ -444,14 +444,14 @@ class Form1AccessibilityTest : public QObject {
     QTest::addColumn<QString>("halfLife");
     QTest::addColumn<QString>("announcement");
     QTest::newRow("Command1 writes the elapsed time") << "Command1"
-                                                      << "5730" << QString::fromUtf8("経過時間 0");
+                                                      << "5730" << Utf8(form1::Label1(kElapsedTimeField).text) + " 0";
     QTest::newRow("Command2 writes the amount")
         << "Command2"
-        << "5730" << QString::fromUtf8("物質の量（パーセンテージ） 50");
+        << "5730" << Utf8(form1::Label1(kAmountField).text) + " 50";
     QTest::newRow("a failure is announced as the text it leaves")
         << "Command2"
         << "0"
-        << QString::fromUtf8("物質の量（パーセンテージ） ") +
+        << Utf8(form1::Label1(kAmountField).text) + " " +
                Utf8(Description(CalcFailure::Kind::DivisionByZero));
   }
   void eachCommandAnnouncesTheFieldItWrote() {
@@ -468,9 +468,9 @@ class Form1AccessibilityTest : public QObject {
   void aSecondCommandIsHeardWithItsOwnResult() {
     form1_->text1(kAmountField)->setText("25");
     QTest::mouseClick(form1_->command1(), Qt::LeftButton);
-    QCOMPARE(Heard().last(), QString::fromUtf8("経過時間 11460"));
+    QCOMPARE(Heard().last(), Utf8(form1::Label1(kElapsedTimeField).text) + " 11460");
     QTest::mouseClick(form1_->command2(), Qt::LeftButton);
-    QCOMPARE(Heard().last(), QString::fromUtf8("物質の量（パーセンテージ） 25"));
+    QCOMPARE(Heard().last(), Utf8(form1::Label1(kAmountField).text) + " 25");
   }
 
   // Only what a command writes is announced, not what the user types.

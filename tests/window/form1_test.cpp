@@ -16,11 +16,17 @@
 #include <functional>
 
 #include "calc_failure.h"
+#include "qt_utf8.h"
+#include "qt_twips.h"
+#include "form1_layout.h"
 #include "desktop/fixed_size.h"
 #include "japanese_translation.h"
 #include "text_box_fields.h"
 
 namespace decay {
+
+// The client area's fixed size at 96 dpi, as the description gives it.
+const QSize kFixedSize = ToQSize(form1::kClientSize);
 
 // Calls `seen` after each event of `type` that `watched` receives.
 class EventSpy final : public QObject {
@@ -110,14 +116,15 @@ class Form1Test : public QObject {
   void cleanup() { form1_.reset(); }
 
   void opensWithInitialTextsAndFocusInTheAmount() {
-    QCOMPARE(form1_->windowTitle(), QString::fromUtf8("年代測定支援ソフト「ペポラ」(^^;)"));
+    // The texts as the description gives them (form1_layout_test holds them).
+    QCOMPARE(form1_->windowTitle(), ToQString(form1::kTitle));
     QCOMPARE(FieldTexts(), (QStringList{"100", "5730", "5730"}));
     QCOMPARE(QApplication::focusWidget(), text1(kAmountField));
-    QCOMPARE(form1_->label1(kAmountField)->text(), QString::fromUtf8("物質の量（パーセンテージ）"));
-    QCOMPARE(form1_->label1(kHalfLifeField)->text(), QString::fromUtf8("半減期"));
-    QCOMPARE(form1_->label1(kElapsedTimeField)->text(), QString::fromUtf8("経過時間"));
-    QCOMPARE(form1_->command1()->text(), QString::fromUtf8("経過時間計算"));
-    QCOMPARE(form1_->command2()->text(), QString::fromUtf8("物質の量計算"));
+    for (const FieldIndex field : kFields) {
+      QCOMPARE(form1_->label1(field)->text(), ToQString(form1::Label1(field).text));
+    }
+    QCOMPARE(form1_->command1()->text(), ToQString(form1::Command1().text));
+    QCOMPARE(form1_->command2()->text(), ToQString(form1::Command2().text));
   }
 
   void typingAtStartReplacesTheAmount() {
@@ -468,9 +475,9 @@ class Form1Test : public QObject {
   }
 
   void windowIsFixedInSizeWithoutMaximise() {
-    QCOMPARE(form1_->size(), QSize(408, 153));
-    QCOMPARE(form1_->minimumSize(), QSize(408, 153));
-    QCOMPARE(form1_->maximumSize(), QSize(408, 153));
+    QCOMPARE(form1_->size(), kFixedSize);
+    QCOMPARE(form1_->minimumSize(), kFixedSize);
+    QCOMPARE(form1_->maximumSize(), kFixedSize);
     const Qt::WindowFlags flags = form1_->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -494,7 +501,7 @@ class Form1Test : public QObject {
     // set at once).
     bool changed = change != "resized";
     EventSpy resizes(form1_.get(), QEvent::Resize,
-                     [&] { changed = changed || form1_->size() != QSize(408, 153); });
+                     [&] { changed = changed || form1_->size() != kFixedSize; });
     if (change == "resized") form1_->windowHandle()->resize(1012, 687);
     if (change == "maximised") form1_->showMaximized();
     if (change == "full screen") form1_->showFullScreen();
@@ -503,11 +510,11 @@ class Form1Test : public QObject {
     // -Wconversion turns into an error with GCC 14.
     QVERIFY(QTest::qWaitFor([&] { return changed; }));
     (void)QTest::qWaitFor([&] {
-      return form1_->windowState() == Qt::WindowNoState && form1_->size() == QSize(408, 153);
+      return form1_->windowState() == Qt::WindowNoState && form1_->size() == kFixedSize;
     });
     QCOMPARE(form1_->windowState(), Qt::WindowNoState);
-    QCOMPARE(form1_->size(), QSize(408, 153));
-    QCOMPARE(form1_->maximumSize(), QSize(408, 153));
+    QCOMPARE(form1_->size(), kFixedSize);
+    QCOMPARE(form1_->maximumSize(), kFixedSize);
     QCOMPARE(FieldTexts(), (QStringList{"100", "8", "5730"}));
   }
 
@@ -518,7 +525,7 @@ class Form1Test : public QObject {
     const QSize larger(1012, 687);
     int asksGranted = 0;
     EventSpy insist(form1_.get(), QEvent::Resize, [&] {
-      if (form1_->size() != QSize(408, 153)) return;
+      if (form1_->size() != kFixedSize) return;
       ++asksGranted;
       QTimer::singleShot(0, form1_.get(), [&] { form1_->windowHandle()->resize(larger); });
     });
