@@ -22,7 +22,7 @@ require() {
   check "$@"
   [ "$2" = "$3" ] && return 0
   echo "the rest of the test needs that: it ends here"
-  end_checks || exit 1
+  end_checks
 }  # note TEXT...: what the test saw, which is no check
 
 # checks_by [--named] WHAT COMMAND...: COMMAND is a checker of its own (a
@@ -77,7 +77,8 @@ check_ended() {
 
 yes_if() { if "$@"; then echo yes; else echo no; fi; }  # yes_if COMMAND...
 
+# end_checks: the count; a script with a failed check ends here, with 1.
 end_checks() {
   echo "$failures failed"
-  [ "$failures" -eq 0 ]
+  if [ "$failures" -ne 0 ]; then exit 1; fi
 }
