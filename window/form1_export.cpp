@@ -18,6 +18,7 @@
 #include "calc_failure.h"
 #include "form1_layout.h"
 #include "json_writer.h"
+#include "own_title_bar.h"
 #include "twips.h"
 #include "web/page_texts.h"
 
@@ -96,6 +97,7 @@ void PrintJson() {
   json.Key("y").Number(kOpeningPosition.y);
   json.EndObject();
   json.Key("twipsPerInch").Number(kTwipsPerInch);
+  json.Key("ownTitleBarHeight").Number(own_title_bar::kHeight);
   json.Key("frame").BeginObject();
   json.Key("resizable").Bool(kFrame.resizable);
   json.Key("minimizeButton").Bool(kFrame.minimizeButton);
@@ -162,6 +164,8 @@ void PrintShell(int dpi) {
   assign("CLIENT_HEIGHT", Number(TwipsToPixels(kClientSize.height, dpi)));
   assign("OPENING_X", Number(TwipsToPixels(kOpeningPosition.x, dpi)));
   assign("OPENING_Y", Number(TwipsToPixels(kOpeningPosition.y, dpi)));
+  // In device-independent pixels, whatever the DPI.
+  assign("OWN_TITLE_BAR_HEIGHT", Number(own_title_bar::kHeight));
   std::string focusOrder;
   for (const Control* control : kFocusOrder) {
     if (!focusOrder.empty()) focusOrder += ' ';

@@ -53,7 +53,7 @@ sent_more_than() { [ "$(sent "$1")" -gt "$2" ]; }
 limits_are() { [ "$(limits_in_force)" = "$1" ]; }
 
 # The program's title bar, in the window's grey above the client area.
-title_bar_height=24
+title_bar_height=$DECAY_OWN_TITLE_BAR_HEIGHT
 # Where weston put the window (it chooses), and the points to click in it.
 measure_window() {
   read -r frame_width frame_height frame_x frame_y <<<"$(window_frame | tr 'x+' '  ')"

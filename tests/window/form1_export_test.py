@@ -1,7 +1,8 @@
 """form1_export: its JSON parses, its shell assignments read back in bash, and
 both say the same of every text and place; pixels are MulDiv's rounding of
-the twips at the DPI asked for. The web page's own texts are written out
-here, and every other test reads them from the export.
+the twips at the DPI asked for. The web page's own texts and the own
+title bar's height are written out here, and every other test reads them
+from the export.
 Usage: form1_export_test.py FORM1_EXPORT"""
 import json
 import subprocess
@@ -54,7 +55,11 @@ for dpi in (96, 144):
                       ("needsWebAssembly", "DECAY_PAGE_NEEDS_WEBASSEMBLY"),
                       ("faceFamily", "DECAY_PAGE_FACE_FAMILY")):
         check(f"page's {key}", shell[name], described["page"][key])
+    check(f"own title bar's height at {dpi}", shell["DECAY_OWN_TITLE_BAR_HEIGHT"],
+          str(described["ownTitleBarHeight"]))
 check("four failure texts", len(set(described["failures"].values())), 4)
+# The height of the title bar that the program draws itself, held here once.
+check("own title bar's height", described["ownTitleBarHeight"], 24)
 check("the page's own texts", described["page"], {
     "needsJavaScript": "このページには JavaScript が必要です。",
     "needsWebAssembly": "このページには WebAssembly が必要です。",

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "own_title_bar.h"
+
 namespace decay {
 
 // Who draws the window's title bar: the desktop (its window manager, or a
@@ -43,7 +45,7 @@ class TitleBar final : public QWidget {
 
  public:
   // The bar's height in device-independent pixels.
-  static constexpr int kHeight = 24;
+  static constexpr int kHeight = own_title_bar::kHeight;
 
   // A bar across the top of the top-level window `window`, with the buttons
   // that the window's frame policy names.
