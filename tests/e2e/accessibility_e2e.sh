@@ -142,9 +142,13 @@ walk_field() {  # walk_field INDEX BUTTON OUTPUT
   result=$(atspi text "$output")
   atspi set-text "$output" ''
   # The focus goes to the next control and back: Orca leaves flat review,
-  # and forgets the edit just made through the bus.
+  # and forgets the edit just made through the bus. The press waits until
+  # Orca shows the field on the braille line again: on a busy machine it may
+  # still be showing the emptied output field, and the result's flash would
+  # give that line back.
   key Tab && key shift+Tab
   atspi wait-focus "$index"
+  wait_until 8 braille_holds "${labels[$index]}" "$value" || true
   from=$(mark)
   atspi press "$button"
   check "field $index after its keys: $button computes" yes \
