@@ -80,6 +80,13 @@ start_session() {
   trap 'echo "the Wine session did not start; its log:" >&2; cat "$log" >&2' ERR
   local dpi
   for dpi in "${dpis[@]}"; do
+    # A prefix made before its home was its own has user folders that lead
+    # nowhere once that home is gone: it is made again.
+    if [ -n "$(find "$state_dir/prefix-$dpi/drive_c/users" -mindepth 2 -maxdepth 2 -xtype l \
+                 2>/dev/null | head -1)" ]; then
+      echo "making the Wine prefix for $dpi dpi again: its user folders lead to a home that is gone"
+      rm -rf "$state_dir/prefix-$dpi"
+    fi
     mkdir -p "$state_dir/prefix-$dpi"
     WINEPREFIX="$state_dir/prefix-$dpi" wineserver -p </dev/null >>"$log" 2>&1
     local made=no
