@@ -213,17 +213,13 @@ folder_kb=$(($(cat "$default_folder"/* | wc -c) / 1024))
 check "uninstall entry's EstimatedSize is the folder's size in KB" "$folder_kb" "$estimated"
 
 # --- The program, started from the shortcut, maps its window. start returns
-# at once: Wine 10's "start /wait" gets no process of a shortcut and exits 4.
-# Wine 8.0's start of a shortcut now and then never returns (seen: start.exe
-# still running after 250 s, with two other suites on the machine): it gets
-# 30 s, and where it was ended showing no window, one more try.
-for try in 1 2; do
-  status=0
-  timeout -k 5 30 "$wine_run" start /unix "$shortcut" >/dev/null 2>&1 || status=$?
-  window=$(wait_for_window "^${title_pattern}\$") || true
-  [ -z "$window" ] && [ "$status" -eq 124 ] || break
-  echo "note: start of the shortcut did not return within 30 s, and no window showed (try $try)"
-done
+# at once (Wine 10's "start /wait" gets no process of a shortcut and exits 4);
+# it is bounded, so that one that waits behind a message box nobody sees (as
+# where the prefix's Desktop led nowhere) fails here.
+status=0
+timeout -k 5 30 "$wine_run" start /unix "$shortcut" >/dev/null 2>&1 || status=$?
+check "start of the shortcut returns within 30 s" yes "$(yes_if [ "$status" -ne 124 ])"
+window=$(wait_for_window "^${title_pattern}\$") || true
 if [ -n "$window" ]; then
   check "the shortcut starts the program: its window's title" "$title" \
     "$(xdotool getwindowname "$window")"
