@@ -37,10 +37,11 @@ package:
 	scripts/install-deps.sh package
 	scripts/build-deb.sh $(PACKAGE_DIR)
 
-# The Debian package built from the working tree in clean Debian 12 and 13
-# roots by pbuilder, with the tests that the build runs; roots, caches and
-# results in $(RELEASES_DIR), which make clean leaves (its files are root's).
-# Needs root, so not part of make test.
+# The Debian package built from the working tree in clean Debian 12, 13 and
+# unstable roots by pbuilder, for amd64 and (cross-built, its tests under
+# qemu) arm64, with the tests that the build runs; roots, caches and results
+# in $(RELEASES_DIR), which make clean leaves (its files are root's). Needs
+# root, so not part of make test.
 RELEASES_DIR ?= build-releases
 test-releases:
 	scripts/test-releases.sh $(RELEASES_DIR)

@@ -6,7 +6,8 @@
 #   desktops  the same under a Wayland compositor, and through the accessibility
 #         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
-#   releases  building it in clean Debian 12 and 13 roots (make test-releases)
+#   releases  building it in clean Debian 12, 13 and unstable roots, for amd64 and
+#         arm64 (make test-releases)
 #   screenshot  taking the README's screenshot (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
@@ -51,8 +52,9 @@ packages_for() {
       packages_for run
       echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all python3 ;;
     releases)
-      # The clean roots, and the source package that is built in them.
-      echo pbuilder debootstrap debian-archive-keyring dpkg-dev git ;;
+      # The clean roots, and the source package that is built in them; qemu
+      # for the arm64 programs that the arm64 builds' tests start.
+      echo pbuilder debootstrap debian-archive-keyring dpkg-dev git qemu-user-static ;;
     screenshot)
       packages_for e2e ;;
     windows)
