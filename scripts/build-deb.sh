@@ -2,8 +2,11 @@
 # Builds the Debian package from debian/ the way Debian builds packages
 # (dpkg-buildpackage), in a copy of the source under OUT-DIR, so that nothing
 # is written beside the checkout. The .deb files land in OUT-DIR.
-# Usage: scripts/build-deb.sh [--prepare] OUT-DIR
+# Usage: scripts/build-deb.sh [--prepare | --host-arch ARCH] OUT-DIR
 #   --prepare                  only make the copy, with its debian/ as below
+#   --host-arch ARCH           cross-build the package for ARCH (arm64), without
+#                              its tests, which would have to run under an
+#                              emulator (make test-releases runs them)
 #   DEBFULLNAME, DEBEMAIL      the maintainer, as for Debian's own tools (the
 #                              default is debian/control's)
 #   DECAY_HOMEPAGE_URL,        the addresses the package and its metainfo
@@ -11,7 +14,13 @@
 #   DEB_BUILD_OPTIONS          as for any Debian package (nocheck: no tests)
 set -euo pipefail
 prepare_only=no
+host_arch=()
 if [ "${1:-}" = --prepare ]; then prepare_only=yes; shift; fi
+if [ "${1:-}" = --host-arch ]; then
+  host_arch=(-a "$2" -Pcross,nocheck)
+  export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck"
+  shift 2
+fi
 source_dir=$(realpath "$(dirname "$0")/..")
 mkdir -p "$1"
 out=$(realpath "$1")
@@ -77,4 +86,4 @@ find "$copy" -exec touch -h -d "@$source_date" {} +
 [ "$prepare_only" = no ] || exit 0
 cd "$copy"
 export DECAY_HOMEPAGE_URL="${DECAY_HOMEPAGE_URL:-}" DECAY_SCREENSHOT_URL="${DECAY_SCREENSHOT_URL:-}"
-dpkg-buildpackage -us -uc -b -jauto
+dpkg-buildpackage -us -uc -b -jauto "${host_arch[@]}"

@@ -4,6 +4,9 @@
 #   decay-calc_V.dsc, decay-calc_V.tar.xz   the Debian source package (dpkg-source)
 #   decay-calc_V_amd64.deb, decay-calc-dbgsym_V_amd64.deb
 #                                           the Debian package (make package)
+#   decay-calc_V_arm64.deb, decay-calc-dbgsym_V_arm64.deb
+#                                           the same for arm64, cross-built
+#                                           (make package-arm64)
 #   decay-calc-V-setup.exe, decay-calc-V-win64.zip
 #                                           the Windows program (make windows-package)
 #   decay-calc.html                         the web page (make web)
@@ -31,7 +34,7 @@ if [[ "$source_dir/" == "${out%/}/"* ]]; then
   exit 2
 fi
 # What every target below needs (dpkg-parsechangelog first of all).
-scripts/install-deps.sh package windows windows-package web
+scripts/install-deps.sh package package-arm64 windows windows-package web
 
 unset DEBFULLNAME DEBEMAIL DECAY_HOMEPAGE_URL DECAY_SCREENSHOT_URL
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
@@ -54,6 +57,7 @@ scripts/build-deb.sh --prepare "$work/source"
 (cd "$work/source" && dpkg-source --build "decay-calc-$version")
 
 "$make_cmd" --no-print-directory package BUILD_DIR="$work/deb"
+"$make_cmd" --no-print-directory package-arm64 BUILD_DIR="$work/deb"
 "$make_cmd" --no-print-directory windows-package WINDOWS_DIR="$work/windows"
 "$make_cmd" --no-print-directory web WEB_DIR="$work/web"
 
@@ -66,6 +70,8 @@ files=(
   "$work/source/decay-calc_$version.tar.xz"
   "$work/deb/package/decay-calc_${version}_amd64.deb"
   "$work/deb/package/decay-calc-dbgsym_${version}_amd64.deb"
+  "$work/deb/package-arm64/decay-calc_${version}_arm64.deb"
+  "$work/deb/package-arm64/decay-calc-dbgsym_${version}_arm64.deb"
   "$work/windows/decay-calc-$version-win64.zip"
   "$work/windows/decay-calc-$version-setup.exe"
   "$work/web/decay-calc.html"
@@ -78,6 +84,7 @@ toolchain=$work/decay-calc_${version}_toolchain.txt
   echo "Debian $(cat /etc/debian_version) ($(dpkg --print-architecture))"
   dpkg-query -W -f '${binary:Package} ${Version}\n' dpkg-dev debhelper cmake ninja-build g++ \
     qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
+    g++-aarch64-linux-gnu qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
     emscripten nodejs
 } >"$toolchain"

@@ -91,8 +91,9 @@ dsc="$out/source/decay-calc_$version.dsc"
 # caller's out, and nothing is written into the caller's.
 mkdir -p "$out/home"
 
-write_config() {  # write_config RELEASE ARCH FILE
-  local release=$1 arch=$2 file=$3 dir=$out/$1 other="" uri options="parallel=$(nproc)"
+write_config() {  # write_config RELEASE ARCH FILE [ROOT-ARCH]
+  local release=$1 arch=$2 file=$3 root_arch=${4:-amd64} dir=$out/$1 other="" uri
+  local options="parallel=$(nproc)" base=base.tgz cache=aptcache
   # Unstable has no -updates or -security suites.
   if [ "$release" != sid ]; then
     uri=$(archive_for -updates)
@@ -102,14 +103,18 @@ write_config() {  # write_config RELEASE ARCH FILE
   fi
   # Every setting that the machine's /etc/pbuilderrc might also make is made
   # here, so that the root is the same on every machine.
+  # A root of another architecture than amd64 (for the tests of the installed
+  # package) has a tarball and a cache of its own; qemu runs its programs.
+  if [ "$root_arch" != amd64 ]; then base=base-$root_arch.tgz; cache=aptcache-$root_arch; fi
   cat >"$file" <<CONFIG
 DISTRIBUTION=$release
+ARCHITECTURE=$root_arch
 MIRRORSITE=$main_archive
 OTHERMIRROR="$other"
 COMPONENTS=main
-BASETGZ=$dir/base.tgz
+BASETGZ=$dir/$base
 BUILDPLACE=$dir/build
-APTCACHE=$dir/aptcache
+APTCACHE=$dir/$cache
 APTCACHEHARDLINK=yes
 BUILDRESULT=$dir/$arch/result
 HOOKDIR=
@@ -168,32 +173,41 @@ binfmt_release() {
   [ "$binfmt_mounted" = no ] || umount "$binfmt" || true
 }
 
-# A release's root, made or brought up to date once for its lanes.
-root() {  # root RELEASE
-  local release=$1 dir=$out/$1
-  mkdir -p "$dir/aptcache"
-  write_config "$release" amd64 "$dir/pbuilderrc"
+# A release's root, made or brought up to date once for its lanes: the amd64
+# one, in which every lane builds, or the arm64 one for the tests of the
+# installed arm64 package.
+root() {  # root RELEASE [ARCH]
+  local release=$1 arch=${2:-amd64} dir=$out/$1 base=base.tgz name=root
+  [ "$arch" = amd64 ] || { base=base-$arch.tgz; name=root-$arch; }
+  mkdir -p "$dir/aptcache" "$dir/aptcache-$arch"
+  write_config "$release" amd64 "$dir/$name.pbuilderrc" "$arch"
   export HOME=$out/home
-  if [ -f "$dir/base.tgz" ]; then
-    pbuilder update --configfile "$dir/pbuilderrc" --override-config >"$dir/root.log" 2>&1 ||
-      { echo "root could not be brought up to date: $dir/root.log"; return 1; }
+  if [ -f "$dir/$base" ]; then
+    pbuilder update --configfile "$dir/$name.pbuilderrc" --override-config >"$dir/$name.log" 2>&1 ||
+      { echo "the $arch root could not be brought up to date: $dir/$name.log"; return 1; }
   else
-    pbuilder create --configfile "$dir/pbuilderrc" >"$dir/root.log" 2>&1 ||
-      { echo "root could not be made: $dir/root.log"; return 1; }
+    pbuilder create --configfile "$dir/$name.pbuilderrc" >"$dir/$name.log" 2>&1 ||
+      { echo "the $arch root could not be made: $dir/$name.log"; return 1; }
   fi
 }
 
 # One lane: the package built in a copy of its release's root. Its output
 # goes to its own logs.
 lane() {  # lane RELEASE ARCH ROOT-SECONDS
-  local release=$1 arch=$2 dir=$out/$1/$2 started=$SECONDS cross=()
+  local release=$1 arch=$2 dir=$out/$1/$2 started=$SECONDS cross=() root_pid=""
   mkdir -p "$dir/result"
   rm -f "$dir"/result/decay-calc*_"$version"_*
   write_config "$release" "$arch" "$dir/pbuilderrc"
-  [ "$arch" = amd64 ] || cross=(--host-arch "$arch")
   export HOME=$out/home
+  if [ "$arch" != amd64 ]; then
+    cross=(--host-arch "$arch")
+    # The root for the installed package's tests is made meanwhile.
+    root "$release" "$arch" >"$dir/root.summary" 2>&1 &
+    root_pid=$!
+  fi
   pbuilder build --configfile "$dir/pbuilderrc" "${cross[@]}" "$dsc" >"$dir/build.log" 2>&1 ||
     { echo "build failed after $((SECONDS - started)) s: $dir/build.log"; return 1; }
+  local built=$SECONDS
   # The tests ran: dh_auto_test's ctest said so (a nocheck that slipped in
   # would build without them), the golden digits among them.
   local passed
@@ -208,13 +222,37 @@ lane() {  # lane RELEASE ARCH ROOT-SECONDS
   buildinfo=$dir/result/decay-calc_${version}_$arch.buildinfo
   qt=$(grep -o ' qt6-base-dev[:a-z0-9]* (= [^)]*)' "$buildinfo" | head -n 1 | sed 's/.*= //; s/)//')
   gcc=$(grep -o ' gcc-[0-9]*[-a-z0-9]* (= [^)]*)' "$buildinfo" | head -n 1 | sed 's/^ //; s/ (= / /; s/)//')
+  # The tests of the installed package (debian/tests), in a fresh copy of
+  # the root of its architecture, where autopkgtest installs it.
+  if [ -n "$root_pid" ] && ! wait "$root_pid"; then cat "$dir/root.summary"; return 1; fi
+  local base=$out/$release/base.tgz apt=() tested
+  [ "$arch" = amd64 ] || base=$out/$release/base-$arch.tgz
+  [ "$release" != sid ] || apt=(-o Acquire::Check-Valid-Until=false)
+  pbuilder execute --configfile "$dir/pbuilderrc" --basetgz "$base" --bindmounts "$dir $out/source" \
+      -- "$source_dir/scripts/run-autopkgtest.sh" "$dir/result/decay-calc_${version}_$arch.deb" \
+      "$out/source/decay-calc-$version" "$dir/autopkgtest" "${apt[@]}" >"$dir/autopkgtest.log" 2>&1 ||
+    { echo "the installed package's tests failed: $dir/autopkgtest.log"; return 1; }
+  tested=$(awk '$2 ~ /^(PASS|FAIL|SKIP|FLAKY)$/ { printf "%s%s %s", sep, $1, $2; sep = ", " }' \
+    "$dir/autopkgtest/summary")
+  # Install, removal and purge as Debian's QA checks them (piuparts), on a
+  # clean copy of the root: amd64's, as piuparts runs no foreign root.
+  local piuparts=""
+  if [ "$arch" = amd64 ]; then
+    local piuparts_options=(--basetgz "$base" --keep-sources-list --no-upgrade-test
+      --distribution "$release" --tmpdir "$dir")
+    [ "$release" != sid ] || piuparts_options+=(--no-check-valid-until)
+    piuparts "${piuparts_options[@]}" "$dir/result/decay-calc_${version}_$arch.deb" \
+      >"$dir/piuparts.log" 2>&1 || { echo "piuparts failed: $dir/piuparts.log"; return 1; }
+    piuparts="; piuparts passed"
+  fi
   # Under emulation, how much slower the tests ran, as they measured it.
   local slowdown=""
   [ "$arch" = amd64 ] ||
     slowdown="; under qemu $(grep -o "the emulator's slowdown: [0-9]*" "$dir/build.log" | tail -n 1 |
       sed 's/.*: //') times slower"
-  echo "passed in $((SECONDS - started)) s after the root's $3 s;" \
-    "${passed##* } tests passed; Qt $qt, $gcc$slowdown"
+  echo "passed in $((SECONDS - started)) s after the root's $3 s" \
+    "(build $((built - started)) s, installed $((SECONDS - built)) s);" \
+    "${passed##* } tests passed; Qt $qt, $gcc$slowdown; autopkgtest: $tested$piuparts"
 }
 
 # A release: its root, then its lanes side by side.

@@ -23,7 +23,7 @@ make_cmd=${MAKE:-make}
 # Only what each build is given here reaches it from make.
 unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
 
-"$source_dir/scripts/install-deps.sh" package windows windows-package web reproducible
+"$source_dir/scripts/install-deps.sh" package package-arm64 windows windows-package web reproducible
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/decay-reproducible.XXXXXX")
@@ -104,7 +104,7 @@ if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   # with dpkg-buildpackage, varying what it can vary here (not the order of
   # files in a folder, which needs a FUSE file system, the host's name, which
   # needs a namespace, nor the user, which needs sudo and is varied above).
-  # Each build must also give the release's .deb files.
+  # Each build, a native one, must also give the release's amd64 .deb files.
   echo "reprotest on decay-calc_$version.dsc"
   started=$SECONDS
   mkdir "$tmp/reprotest"
@@ -113,7 +113,7 @@ if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
     "${limit[@]}" reprotest --vary=-fileordering,-domain_host,-user_group --store-dir="$tmp/reprotest/out" \
       "decay-calc_$version.dsc") >"$tmp/reprotest.log" 2>&1 ||
     { tail -n 60 "$tmp/reprotest.log"; echo "reprotest found the two builds to differ." >&2; exit 1; }
-  (cd "$tmp/reprotest/out/control/source-root" && grep '\.deb$' "$one/SHA256SUMS" | sha256sum -c) ||
+  (cd "$tmp/reprotest/out/control/source-root" && grep '_amd64\.deb$' "$one/SHA256SUMS" | sha256sum -c) ||
     { echo "The source package does not build the release's .deb files." >&2; exit 1; }
   echo "  $((SECONDS - started)) s"
   exit 0
