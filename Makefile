@@ -31,14 +31,14 @@ run: build
 	$(BUILD_DIR)/app/decay-calc
 
 # The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
-# source under $(PACKAGE_DIR): decay-calc_1.00_amd64.deb and its dbgsym.
+# source under $(PACKAGE_DIR): decay-calc_1.00-1_amd64.deb and its dbgsym.
 PACKAGE_DIR = $(BUILD_DIR)/package
 package:
 	scripts/install-deps.sh package
 	scripts/build-deb.sh $(PACKAGE_DIR)
 
 # The same package cross-built for arm64 (64-bit Raspberry Pi OS and other
-# arm64 machines), without its tests: decay-calc_1.00_arm64.deb and its
+# arm64 machines), without its tests: decay-calc_1.00-1_arm64.deb and its
 # dbgsym in $(PACKAGE_ARM64_DIR). Adds arm64 to dpkg's architectures, for
 # Qt's arm64 libraries.
 PACKAGE_ARM64_DIR = $(BUILD_DIR)/package-arm64

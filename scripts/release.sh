@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds what a release hands out, afresh from this tree, into OUT-DIR
 # (build-release by default), each file by the project's own make target:
-#   decay-calc_V.dsc, decay-calc_V.tar.xz   the Debian source package (dpkg-source)
+#   decay-calc_V.dsc, decay-calc_U.orig.tar.xz, decay-calc_V.debian.tar.xz
+#                                           the Debian source package (dpkg-source,
+#                                           3.0 (quilt)): U is the program's version,
+#                                           V Debian's (U-1); the upstream tarball is
+#                                           the tree without debian/
 #   decay-calc_V_amd64.deb, decay-calc-dbgsym_V_amd64.deb
 #                                           the Debian package (make package)
 #   decay-calc_V_arm64.deb, decay-calc-dbgsym_V_arm64.deb
 #                                           the same for arm64, cross-built
 #                                           (make package-arm64)
-#   decay-calc-V-setup.exe, decay-calc-V-win64.zip
+#   decay-calc-U-setup.exe, decay-calc-U-win64.zip
 #                                           the Windows program (make windows-package)
 #   decay-calc.html                         the web page (make web)
 #   decay-calc_V_toolchain.txt              the Debian release and the versions of
@@ -40,6 +44,7 @@ unset DEBFULLNAME DEBEMAIL DECAY_HOMEPAGE_URL DECAY_SCREENSHOT_URL
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
 export SOURCE_DATE_EPOCH
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+upstream=${version%-*}  # the program's own version, without Debian's revision
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
    [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
@@ -54,7 +59,8 @@ mkdir -p "$work"
 # builds from (its files' modes and dates already made the same for every
 # builder). dpkg-source sorts the tarball and gives it owner 0.
 scripts/build-deb.sh --prepare "$work/source"
-(cd "$work/source" && dpkg-source --build "decay-calc-$version")
+echo "No public address is set (DECAY_HOMEPAGE_URL), so the source package has no debian/watch or debian/upstream/metadata."
+(cd "$work/source" && dpkg-source --build "decay-calc-$upstream")
 
 "$make_cmd" --no-print-directory package BUILD_DIR="$work/deb"
 "$make_cmd" --no-print-directory package-arm64 BUILD_DIR="$work/deb"
@@ -67,13 +73,14 @@ scripts/build-deb.sh --prepare "$work/source"
 # installer.
 files=(
   "$work/source/decay-calc_$version.dsc"
-  "$work/source/decay-calc_$version.tar.xz"
+  "$work/source/decay-calc_$upstream.orig.tar.xz"
+  "$work/source/decay-calc_$version.debian.tar.xz"
   "$work/deb/package/decay-calc_${version}_amd64.deb"
   "$work/deb/package/decay-calc-dbgsym_${version}_amd64.deb"
   "$work/deb/package-arm64/decay-calc_${version}_arm64.deb"
   "$work/deb/package-arm64/decay-calc-dbgsym_${version}_arm64.deb"
-  "$work/windows/decay-calc-$version-win64.zip"
-  "$work/windows/decay-calc-$version-setup.exe"
+  "$work/windows/decay-calc-$upstream-win64.zip"
+  "$work/windows/decay-calc-$upstream-setup.exe"
   "$work/web/decay-calc.html"
 )
 # What made the files: the bytes are the same only from the same compilers
@@ -86,7 +93,7 @@ toolchain=$work/decay-calc_${version}_toolchain.txt
     qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
     g++-aarch64-linux-gnu qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
-    emscripten nodejs
+    emscripten nodejs xz-utils
 } >"$toolchain"
 files+=("$toolchain")
 names=()

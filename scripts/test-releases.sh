@@ -84,7 +84,8 @@ proxy=$(apt-config dump --format '%v%n' Acquire::http::Proxy | head -n 1)
 rm -rf "$out/source"
 "$source_dir/scripts/build-deb.sh" --prepare "$out/source"
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
-(cd "$out/source" && dpkg-source --build "decay-calc-$version" >/dev/null)
+upstream=${version%-*}
+(cd "$out/source" && dpkg-source --build "decay-calc-$upstream" >/dev/null)
 dsc="$out/source/decay-calc_$version.dsc"
 
 # pbuilder reads ~/.pbuilderrc: an empty home folder of its own keeps the
@@ -179,7 +180,8 @@ binfmt_release() {
 root() {  # root RELEASE [ARCH]
   local release=$1 arch=${2:-amd64} dir=$out/$1 base=base.tgz name=root
   [ "$arch" = amd64 ] || { base=base-$arch.tgz; name=root-$arch; }
-  mkdir -p "$dir/aptcache" "$dir/aptcache-$arch"
+  mkdir -p "$dir/aptcache"
+  [ "$arch" = amd64 ] || mkdir -p "$dir/aptcache-$arch"
   write_config "$release" amd64 "$dir/$name.pbuilderrc" "$arch"
   export HOME=$out/home
   if [ -f "$dir/$base" ]; then
@@ -230,7 +232,7 @@ lane() {  # lane RELEASE ARCH ROOT-SECONDS
   [ "$release" != sid ] || apt=(-o Acquire::Check-Valid-Until=false)
   pbuilder execute --configfile "$dir/pbuilderrc" --basetgz "$base" --bindmounts "$dir $out/source" \
       -- "$source_dir/scripts/run-autopkgtest.sh" "$dir/result/decay-calc_${version}_$arch.deb" \
-      "$out/source/decay-calc-$version" "$dir/autopkgtest" "${apt[@]}" >"$dir/autopkgtest.log" 2>&1 ||
+      "$out/source/decay-calc-$upstream" "$dir/autopkgtest" "${apt[@]}" >"$dir/autopkgtest.log" 2>&1 ||
     { echo "the installed package's tests failed: $dir/autopkgtest.log"; return 1; }
   tested=$(awk '$2 ~ /^(PASS|FAIL|SKIP|FLAKY)$/ { printf "%s%s %s", sep, $1, $2; sep = ", " }' \
     "$dir/autopkgtest/summary")

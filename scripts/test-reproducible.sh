@@ -25,6 +25,7 @@ unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
 
 "$source_dir/scripts/install-deps.sh" package package-arm64 windows windows-package web reproducible
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+upstream=${version%-*}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/decay-reproducible.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -37,9 +38,9 @@ chmod 0755 "$tmp"
 tree_one=$tmp/one/decay-calc
 tree_two=$tmp/second/build/of/the/same/release
 "$source_dir/scripts/build-deb.sh" --prepare "$tmp/one" >/dev/null
-mv "$tmp/one/decay-calc-$version" "$tree_one"
+mv "$tmp/one/decay-calc-$upstream" "$tree_one"
 "$source_dir/scripts/build-deb.sh" --prepare "$tmp/second/build/of/the/same" >/dev/null
-mv "$tmp/second/build/of/the/same/decay-calc-$version" "$tree_two"
+mv "$tmp/second/build/of/the/same/decay-calc-$upstream" "$tree_two"
 # The second copy as a checkout made with umask 077 and long ago would be:
 # readable by its owner only, and dated 2001.
 chmod -R go-rwx "$tree_two"
@@ -108,7 +109,8 @@ if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   echo "reprotest on decay-calc_$version.dsc"
   started=$SECONDS
   mkdir "$tmp/reprotest"
-  cp "$one/decay-calc_$version.dsc" "$one/decay-calc_$version.tar.xz" "$tmp/reprotest/"
+  cp "$one/decay-calc_$version.dsc" "$one/decay-calc_$upstream.orig.tar.xz" \
+    "$one/decay-calc_$version.debian.tar.xz" "$tmp/reprotest/"
   (cd "$tmp/reprotest" &&
     "${limit[@]}" reprotest --vary=-fileordering,-domain_host,-user_group --store-dir="$tmp/reprotest/out" \
       "decay-calc_$version.dsc") >"$tmp/reprotest.log" 2>&1 ||
