@@ -242,7 +242,10 @@ lane() {  # lane RELEASE ARCH ROOT-SECONDS
   if [ "$arch" = amd64 ]; then
     local piuparts_options=(--basetgz "$base" --keep-sources-list --no-upgrade-test
       --distribution "$release" --tmpdir "$dir")
-    [ "$release" != sid ] || piuparts_options+=(--no-check-valid-until)
+    # Unstable's debconf leaves a folder of its own behind, which Debian
+    # 12's piuparts does not know to ignore.
+    [ "$release" != sid ] ||
+      piuparts_options+=(--no-check-valid-until --ignore=/var/cache/debconf/tmp.ci/)
     piuparts "${piuparts_options[@]}" "$dir/result/decay-calc_${version}_$arch.deb" \
       >"$dir/piuparts.log" 2>&1 || { echo "piuparts failed: $dir/piuparts.log"; return 1; }
     piuparts="; piuparts passed"
