@@ -14,11 +14,16 @@
 # Everything lives under OUT-DIR, nothing in /var/cache or the home folder:
 #   source/                  the source package (.dsc), made from the working tree
 #   RELEASE/base.tgz         the clean root, made once and brought up to date on
-#                            later runs
-#   RELEASE/aptcache/        the packages fetched, kept for the next run
+#                            later runs; base-arm64.tgz, an arm64 one for the
+#                            tests of the installed arm64 package
+#   RELEASE/aptcache*/       the packages fetched, kept for the next run
 #   RELEASE/ARCH/result/     the .deb files, .buildinfo and .changes
+#   RELEASE/ARCH/autopkgtest/  what autopkgtest wrote
 #   RELEASE/build/           where pbuilder unpacks the roots; empty after a run
-#   RELEASE/root.log, RELEASE/ARCH/*.log   what each step printed
+#   RELEASE/root*.log, RELEASE/ARCH/*.log   what each step printed
+# Each lane builds the package with its tests, runs its autopkgtests
+# (debian/tests) against it installed in a fresh root of its architecture,
+# and, for amd64, piuparts.
 # Each root is made from this machine's own apt sources: the archive that
 # serves this machine's release serves the others too, under their names.
 # Needs root (pbuilder mounts and enters the roots; binfmt_misc is the
@@ -241,7 +246,8 @@ lane() {  # lane RELEASE ARCH ROOT-SECONDS
   local piuparts=""
   if [ "$arch" = amd64 ]; then
     local piuparts_options=(--basetgz "$base" --keep-sources-list --no-upgrade-test
-      --distribution "$release" --tmpdir "$dir")
+      --distribution "$release" --tmpdir "$dir/piuparts")
+    mkdir -p "$dir/piuparts"
     # Unstable's debconf leaves a folder of its own behind, which Debian
     # 12's piuparts does not know to ignore.
     [ "$release" != sid ] ||
@@ -307,12 +313,12 @@ sweep() {
     mount=$(printf '%b' "$mount")
     umount "$mount" 2>/dev/null || umount -l "$mount" || true
   done
+  # pbuilder's roots, and those of piuparts (in each amd64 lane).
   for release in "${releases[@]}"; do
-    if [ -d "$out/$release/build" ] &&
-       ! awk -v out="$out/" 'index($5, out) == 1 { exit 1 }' /proc/self/mountinfo; then
-      echo "$0: something is still mounted under $out: $out/$release/build is kept" >&2
-    elif [ -d "$out/$release/build" ]; then
-      rm -rf --one-file-system "$out/$release/build"
+    if ! awk -v out="$out/" 'index($5, out) == 1 { exit 1 }' /proc/self/mountinfo; then
+      echo "$0: something is still mounted under $out: the roots in $out/$release are kept" >&2
+    else
+      rm -rf --one-file-system "$out/$release/build" "$out/$release"/*/piuparts
     fi
   done
   binfmt_release
