@@ -356,6 +356,8 @@ done
 if [ "$status" -ne 0 ]; then
   for lane in "${lanes[@]}"; do
     grep -q '^passed' "$out/$lane/summary" 2>/dev/null && continue
+    # A lane that binfmt_misc kept from starting has said why: no log of its own.
+    [ "${lane#*/}" = amd64 ] || [ ! -s "$out/binfmt.why" ] || continue
     log=$(ls -t "$out/$lane"/*.log "$out/${lane%/*}"/root.log 2>/dev/null | head -n 1)
     [ -z "$log" ] || { echo "--- the end of $log:"; tail -n 40 "$log"; }
   done
