@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DDECAY_WERROR=$(WERROR)
 
-.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package install test-releases bench exhaustive golden screenshots clean windows windows-package test-windows bench-windows web run-web test-web bench-web
+.PHONY: all deps-run deps-test build run test test-native test-install test-asan test-fuzz fuzz lint package package-arm64 install test-releases bench exhaustive golden screenshots clean windows windows-package test-windows bench-windows web run-web test-web bench-web
 
 all: build
 
@@ -31,16 +31,26 @@ run: build
 	$(BUILD_DIR)/app/decay-calc
 
 # The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
-# source under $(PACKAGE_DIR): decay-calc_1.00_amd64.deb and its dbgsym.
+# source under $(PACKAGE_DIR): decay-calc_1.00-1_amd64.deb and its dbgsym.
 PACKAGE_DIR = $(BUILD_DIR)/package
 package:
 	scripts/install-deps.sh package
 	scripts/build-deb.sh $(PACKAGE_DIR)
 
-# The Debian package built from the working tree in clean Debian 12 and 13
-# roots by pbuilder, with the tests that the build runs; roots, caches and
-# results in $(RELEASES_DIR), which make clean leaves (its files are root's).
-# Needs root, so not part of make test.
+# The same package cross-built for arm64 (64-bit Raspberry Pi OS and other
+# arm64 machines), without its tests: decay-calc_1.00-1_arm64.deb and its
+# dbgsym in $(PACKAGE_ARM64_DIR). Adds arm64 to dpkg's architectures, for
+# Qt's arm64 libraries.
+PACKAGE_ARM64_DIR = $(BUILD_DIR)/package-arm64
+package-arm64:
+	scripts/install-deps.sh package-arm64
+	scripts/build-deb.sh --host-arch arm64 $(PACKAGE_ARM64_DIR)
+
+# The Debian package built from the working tree in clean Debian 12, 13 and
+# unstable roots by pbuilder, for amd64 and (cross-built, its tests under
+# qemu) arm64, with the tests that the build runs; roots, caches and results
+# in $(RELEASES_DIR), which make clean leaves (its files are root's). Needs
+# root, so not part of make test.
 RELEASES_DIR ?= build-releases
 test-releases:
 	scripts/test-releases.sh $(RELEASES_DIR)

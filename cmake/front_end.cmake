@@ -12,6 +12,8 @@
 #   DECAY_RUNS_UNDER_WINE  cross-built for Windows: its tests run under Wine
 #                          (cmake/wine.cmake)
 #   DECAY_RUNS_UNDER_NODE  built with emscripten: its tests run under node
+#   DECAY_RUNS_ON_LINUX    its programs run on Linux: here, or through an
+#                          emulator where cross-built (Debian's arm64 build)
 # A cross build takes its host programs from a native build of its own
 # (cmake/host_tools.cmake).
 
@@ -50,3 +52,4 @@ decay_decide(DECAY_IS_WEB DECAY_FRONT_END STREQUAL "web")
 decay_decide(DECAY_RUNS_ON_HOST NOT CMAKE_CROSSCOMPILING)
 decay_decide(DECAY_RUNS_UNDER_WINE CMAKE_CROSSCOMPILING AND WIN32)
 decay_decide(DECAY_RUNS_UNDER_NODE EMSCRIPTEN)
+decay_decide(DECAY_RUNS_ON_LINUX NOT WIN32 AND NOT EMSCRIPTEN)

@@ -4,6 +4,8 @@
 #   host::form1_export    the description for scripts and page builds
 #   host::form1_page      the web page's HTML and CSS (for the web front end)
 #   host::map_timer       the start-up timer of the benchmarks (with benchmarks)
+#   host::slowdown_probe  the emulator's slowdown, measured against it (a
+#                         Linux cross build's tests)
 # Native builds define the same names as aliases of their own targets.
 include(ExternalProject)
 
@@ -18,6 +20,9 @@ endif()
 if(DECAY_BUILD_BENCH)
   list(APPEND decay_host_tools bench/map_timer)
 endif()
+if(BUILD_TESTING AND DECAY_RUNS_ON_LINUX)
+  list(APPEND decay_host_tools tests/lib/slowdown_probe)
+endif()
 set(decay_host_targets)
 set(decay_host_files)
 foreach(tool IN LISTS decay_host_tools)
@@ -26,11 +31,19 @@ foreach(tool IN LISTS decay_host_tools)
   list(APPEND decay_host_files ${DECAY_HOST_TOOLS_DIR}/${tool})
 endforeach()
 
+# The build machine's flags, by the names dpkg-buildflags and autoconf give
+# them: CXXFLAGS and LDFLAGS are the cross compiler's, which the host's may
+# reject (Debian 13's arm64 flags hold -mbranch-protection=standard).
+string(STRIP "$ENV{CPPFLAGS_FOR_BUILD} $ENV{CXXFLAGS_FOR_BUILD}" decay_host_cxx_flags)
+set(decay_host_ld_flags "$ENV{LDFLAGS_FOR_BUILD}")
+
 ExternalProject_Add(host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${DECAY_HOST_TOOLS_DIR}
   CMAKE_ARGS
     -DCMAKE_CXX_COMPILER=${DECAY_HOST_CXX}
+    "-DCMAKE_CXX_FLAGS=${decay_host_cxx_flags}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${decay_host_ld_flags}"
     -DCMAKE_BUILD_TYPE=Release
     -DDECAY_FRONT_END=none
     -DDECAY_WERROR=${DECAY_WERROR}

@@ -6,7 +6,10 @@
 #   desktops  the same under a Wayland compositor, and through the accessibility
 #         bus with a screen reader (includes e2e)
 #   package  building the Debian package (includes run)
-#   releases  building it in clean Debian 12 and 13 roots (make test-releases)
+#   package-arm64  cross-building it for arm64 (adds arm64 to dpkg's
+#         architectures)
+#   releases  building it in clean Debian 12, 13 and unstable roots, for amd64 and
+#         arm64 (make test-releases)
 #   screenshots  taking the README's two pictures (includes e2e)
 #   windows  cross-building the Windows program and running its tests under
 #         Wine (includes e2e)
@@ -50,9 +53,18 @@ packages_for() {
       # debian/control's Build-Depends, with those of the tests the build runs.
       packages_for run
       echo build-essential dpkg-dev debhelper appstream libgtest-dev locales-all python3 ;;
+    package-arm64)
+      # The build machine's tools, and the arm64 libraries that the program
+      # links with: debian/control's Build-Depends without those of the tests.
+      echo cmake ninja-build make dpkg-dev debhelper scdoc appstream libfast-float-dev \
+           crossbuild-essential-arm64
+      echo qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 libgl-dev:arm64 ;;
     releases)
-      # The clean roots, and the source package that is built in them.
-      echo pbuilder debootstrap debian-archive-keyring dpkg-dev git ;;
+      # The clean roots, and the source package that is built in them; qemu
+      # for the arm64 programs that the arm64 builds' tests start.
+      echo pbuilder debootstrap debian-archive-keyring dpkg-dev git qemu-user-static
+      # Install, removal and purge of the built package, as Debian's QA checks them.
+      echo piuparts ;;
     screenshots)
       # The window on openbox; the page in headless Chromium, driven from node.
       packages_for e2e
@@ -132,8 +144,10 @@ done
 
 # Each package once, in a stable order; those not installed, in one query.
 mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
-mapfile -t missing < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${wanted[@]}" \
-  2>/dev/null | awk '$1 == "installed" {print $2}' | sort | comm -23 <(printf '%s\n' "${wanted[@]}") -)
+# A package of another architecture is asked for as NAME:ARCH.
+mapfile -t missing < <(dpkg-query -W -f='${db:Status-Status} ${Package} ${Package}:${Architecture}\n' \
+  "${wanted[@]}" 2>/dev/null | awk '$1 == "installed" { print $2; print $3 }' | sort -u |
+  comm -23 <(printf '%s\n' "${wanted[@]}") -)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing Debian packages: ${missing[*]}"
@@ -154,7 +168,11 @@ fi
 # A font package's set-up can touch its folder after fontconfig has cached it
 # (fonts-urw-base35 does); every program would then write a cache of its own
 # under the home folder: the system's font cache is brought up to date too.
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive sh -ec '
+# The architectures of those asked for as NAME:ARCH are added to dpkg's.
+mapfile -t foreign < <(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\([a-z0-9]*\)$/\1/p' | sort -u |
+  comm -23 - <({ dpkg --print-architecture; dpkg --print-foreign-architectures; } | sort))
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive FOREIGN="${foreign[*]}" sh -ec '
+  for arch in $FOREIGN; do dpkg --add-architecture "$arch"; done
   apt-get update -q
   apt-get install -y -q --no-install-recommends "$@"
   if command -v fc-cache >/dev/null; then fc-cache --system-only; fi' install-deps "${missing[@]}"

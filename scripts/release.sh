@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds what a release hands out, afresh from this tree, into OUT-DIR
 # (build-release by default), each file by the project's own make target:
-#   decay-calc_V.dsc, decay-calc_V.tar.xz   the Debian source package (dpkg-source)
+#   decay-calc_V.dsc, decay-calc_U.orig.tar.xz, decay-calc_V.debian.tar.xz
+#                                           the Debian source package (dpkg-source,
+#                                           3.0 (quilt)): U is the program's version,
+#                                           V Debian's (U-1); the upstream tarball is
+#                                           the tree without debian/
 #   decay-calc_V_amd64.deb, decay-calc-dbgsym_V_amd64.deb
 #                                           the Debian package (make package)
-#   decay-calc-V-setup.exe, decay-calc-V-win64.zip
+#   decay-calc_V_arm64.deb, decay-calc-dbgsym_V_arm64.deb
+#                                           the same for arm64, cross-built
+#                                           (make package-arm64)
+#   decay-calc-U-setup.exe, decay-calc-U-win64.zip
 #                                           the Windows program (make windows-package)
 #   decay-calc.html                         the web page (make web)
-#   decay-calc-V-decay-calc.exe.p7s, decay-calc-V-uninstall.exe.p7s,
-#   decay-calc-V-setup.exe.p7s              the Windows files' Authenticode
+#   decay-calc-U-decay-calc.exe.p7s, decay-calc-U-uninstall.exe.p7s,
+#   decay-calc-U-setup.exe.p7s              the Windows files' Authenticode
 #                                           signatures alone, where they are signed
 #   decay-calc_V_toolchain.txt              the Debian release and the versions of
 #                                           the packages that built them
@@ -44,7 +51,7 @@ if [[ "$source_dir/" == "${out%/}/"* ]]; then
   exit 2
 fi
 # What every target below needs (dpkg-parsechangelog first of all).
-scripts/install-deps.sh package windows windows-package web
+scripts/install-deps.sh package package-arm64 windows windows-package web
 
 # Paths as make was given them, from the tree's top.
 absolute() { [ -z "$1" ] || realpath -e "$1"; }
@@ -74,6 +81,7 @@ unset DEBFULLNAME DEBEMAIL DECAY_HOMEPAGE_URL DECAY_SCREENSHOT_URL
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
 export SOURCE_DATE_EPOCH
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+upstream=${version%-*}  # the program's own version, without Debian's revision
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
    [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
@@ -88,9 +96,11 @@ mkdir -p "$work"
 # builds from (its files' modes and dates already made the same for every
 # builder). dpkg-source sorts the tarball and gives it owner 0.
 scripts/build-deb.sh --prepare "$work/source"
-(cd "$work/source" && dpkg-source --build "decay-calc-$version")
+echo "No public address is set (DECAY_HOMEPAGE_URL), so the source package has no debian/watch or debian/upstream/metadata."
+(cd "$work/source" && dpkg-source --build "decay-calc-$upstream")
 
 "$make_cmd" --no-print-directory package BUILD_DIR="$work/deb"
+"$make_cmd" --no-print-directory package-arm64 BUILD_DIR="$work/deb"
 "$make_cmd" --no-print-directory windows-package WINDOWS_DIR="$work/windows" RELEASE_SETTINGS=/dev/null \
   SIGN_CERT="$sign_cert" SIGN_KEY="$sign_key" SIGN_TIMESTAMP_URL="$sign_timestamp_url" \
   SIGNATURES="$signatures" SIGN_CA_FILE="$sign_ca_file"
@@ -102,15 +112,18 @@ scripts/build-deb.sh --prepare "$work/source"
 # installer.
 files=(
   "$work/source/decay-calc_$version.dsc"
-  "$work/source/decay-calc_$version.tar.xz"
+  "$work/source/decay-calc_$upstream.orig.tar.xz"
+  "$work/source/decay-calc_$version.debian.tar.xz"
   "$work/deb/package/decay-calc_${version}_amd64.deb"
   "$work/deb/package/decay-calc-dbgsym_${version}_amd64.deb"
-  "$work/windows/decay-calc-$version-win64.zip"
-  "$work/windows/decay-calc-$version-setup.exe"
+  "$work/deb/package-arm64/decay-calc_${version}_arm64.deb"
+  "$work/deb/package-arm64/decay-calc-dbgsym_${version}_arm64.deb"
+  "$work/windows/decay-calc-$upstream-win64.zip"
+  "$work/windows/decay-calc-$upstream-setup.exe"
 )
 if [ -n "$windows_signing" ]; then
   for signed in decay-calc.exe uninstall.exe setup.exe; do
-    files+=("$work/windows/signatures/decay-calc-$version-$signed.p7s")
+    files+=("$work/windows/signatures/decay-calc-$upstream-$signed.p7s")
   done
 fi
 files+=("$work/web/decay-calc.html")
@@ -122,8 +135,9 @@ toolchain=$work/decay-calc_${version}_toolchain.txt
   echo "Debian $(cat /etc/debian_version) ($(dpkg --print-architecture))"
   dpkg-query -W -f '${binary:Package} ${Version}\n' dpkg-dev debhelper cmake ninja-build g++ \
     qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
+    g++-aarch64-linux-gnu qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
-    osslsigncode emscripten nodejs
+    osslsigncode emscripten nodejs xz-utils
 } >"$toolchain"
 files+=("$toolchain")
 names=()
@@ -149,7 +163,7 @@ else
   echo "No SHA256SUMS.asc: no GPG_KEY given."
 fi
 if [ -n "$release_url" ]; then
-  /usr/bin/python3 -B scripts/windows-manifests.py "$out" "$release_url" "$version"
+  /usr/bin/python3 -B scripts/windows-manifests.py "$out" "$release_url" "$upstream"
   echo "The winget and Scoop manifests, for $release_url: winget/ and decay-calc.json."
 else
   echo "No winget or Scoop manifest: no RELEASE_URL given."

@@ -29,8 +29,9 @@ make_cmd=${MAKE:-make}
 # Only what each build is given here reaches it from make.
 unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
 
-"$source_dir/scripts/install-deps.sh" package windows windows-package web reproducible
+"$source_dir/scripts/install-deps.sh" package package-arm64 windows windows-package web reproducible
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+upstream=${version%-*}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/decay-reproducible.XXXXXX")
 timestamp_pid=""
@@ -51,9 +52,9 @@ signed=(SIGN_CERT="$tmp/ca/codesign.crt" SIGN_KEY="$tmp/ca/codesign.key"
 tree_one=$tmp/one/decay-calc
 tree_two=$tmp/second/build/of/the/same/release
 "$source_dir/scripts/build-deb.sh" --prepare "$tmp/one" >/dev/null
-mv "$tmp/one/decay-calc-$version" "$tree_one"
+mv "$tmp/one/decay-calc-$upstream" "$tree_one"
 "$source_dir/scripts/build-deb.sh" --prepare "$tmp/second/build/of/the/same" >/dev/null
-mv "$tmp/second/build/of/the/same/decay-calc-$version" "$tree_two"
+mv "$tmp/second/build/of/the/same/decay-calc-$upstream" "$tree_two"
 # The second copy as a checkout made with umask 077 and long ago would be:
 # readable by its owner only, and dated 2001.
 chmod -R go-rwx "$tree_two"
@@ -117,8 +118,8 @@ if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   echo "The two builds are the same, byte for byte:"
   cat "$one/SHA256SUMS"
   # The signed files' signatures and time stamps, against the test CA.
-  unzip -q -d "$tmp/zip" "$one/decay-calc-$version-win64.zip" decay-calc.exe
-  for file in "$tmp/zip/decay-calc.exe" "$one/decay-calc-$version-setup.exe"; do
+  unzip -q -d "$tmp/zip" "$one/decay-calc-$upstream-win64.zip" decay-calc.exe
+  for file in "$tmp/zip/decay-calc.exe" "$one/decay-calc-$upstream-setup.exe"; do
     verdict=$(osslsigncode verify -CAfile "$tmp/ca/ca.crt" -TSA-CAfile "$tmp/ca/ca.crt" -in "$file" 2>&1 |
       grep -E '^(Timestamp Server Signature|Signature) verification: ' | tr '\n' ' ')
     echo "  ${file##*/}: $verdict"
@@ -129,16 +130,17 @@ if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
   # with dpkg-buildpackage, varying what it can vary here (not the order of
   # files in a folder, which needs a FUSE file system, the host's name, which
   # needs a namespace, nor the user, which needs sudo and is varied above).
-  # Each build must also give the release's .deb files.
+  # Each build, a native one, must also give the release's amd64 .deb files.
   echo "reprotest on decay-calc_$version.dsc"
   started=$SECONDS
   mkdir "$tmp/reprotest"
-  cp "$one/decay-calc_$version.dsc" "$one/decay-calc_$version.tar.xz" "$tmp/reprotest/"
+  cp "$one/decay-calc_$version.dsc" "$one/decay-calc_$upstream.orig.tar.xz" \
+    "$one/decay-calc_$version.debian.tar.xz" "$tmp/reprotest/"
   (cd "$tmp/reprotest" &&
     "${limit[@]}" reprotest --vary=-fileordering,-domain_host,-user_group --store-dir="$tmp/reprotest/out" \
       "decay-calc_$version.dsc") >"$tmp/reprotest.log" 2>&1 ||
     { tail -n 60 "$tmp/reprotest.log"; echo "reprotest found the two builds to differ." >&2; exit 1; }
-  (cd "$tmp/reprotest/out/control/source-root" && grep '\.deb$' "$one/SHA256SUMS" | sha256sum -c) ||
+  (cd "$tmp/reprotest/out/control/source-root" && grep '_amd64\.deb$' "$one/SHA256SUMS" | sha256sum -c) ||
     { echo "The source package does not build the release's .deb files." >&2; exit 1; }
   echo "  $((SECONDS - started)) s"
   exit 0

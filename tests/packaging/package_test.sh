@@ -25,10 +25,11 @@ work=$(mktemp -d)
 on_exit rm -rf "$work"
 arch=$(dpkg --print-architecture)
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+upstream=${version%-*}  # the program's own version, without Debian's revision
 # The window's title, as the build exported it (form1.sh in the build folder;
 # for `install`, in the package's own build).
 if [ "$mode" = install ]; then
-  form1=$(ls "$dir/decay-calc-$version"/obj-*/form1.sh 2>/dev/null | head -n 1)
+  form1=$(ls "$dir/decay-calc-$upstream"/obj-*/form1.sh 2>/dev/null | head -n 1)
 else
   form1="$dir/form1.sh"
 fi
@@ -229,7 +230,7 @@ files)
     [ -z "$homepage" ] || settings+=(DECAY_HOMEPAGE_URL="$homepage")
     run_logged "prepare-${name// /-}" env -u DEBFULLNAME -u DEBEMAIL -u DECAY_HOMEPAGE_URL \
       "${settings[@]}" "$source_dir/scripts/build-deb.sh" --prepare "$prepared"
-    debian="$prepared/decay-calc-$version/debian"
+    debian="$prepared/decay-calc-$upstream/debian"
     check "$name settings: maintainer" "$expected_maintainer" \
       "$(sed -n 's/^Maintainer: //p' "$debian/control")"
     check "$name settings: changelog's maintainer" "$expected_maintainer" \
@@ -239,24 +240,27 @@ files)
       "$(grep '^Source:' "$debian/copyright" || true)"
   done
   check "source copy leaves out the build folders" "" \
-    "$(ls -d "$work/prepared-default/decay-calc-$version"/build* 2>/dev/null || true)"
+    "$(ls -d "$work/prepared-default/decay-calc-$upstream"/build* 2>/dev/null || true)"
 
   # The package that `build` made.
   packages="$build/package-test"
   find_deb "$packages"
   dpkg-deb -x "$deb" "$work/unpacked"
-  # lintian's override of the missing home page, where this AppStream asks
-  # for one (1.0 does, 0.16 does not).
-  overrides=""
+  # lintian's overrides: the first upload closes no bug, and the home page
+  # is missing where this AppStream asks for one (1.0 does, 0.16 does not).
+  overrides=usr/share/lintian/overrides/decay-calc
+  homepage_override=no
   if { appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" || true; } |
      grep -q url-homepage-missing; then
-    overrides=usr/share/lintian/overrides/decay-calc
+    homepage_override=yes
   fi
+  check "lintian's override of the missing home page, where AppStream asks for one" \
+    "$homepage_override" "$(yes_if grep -qx appstream-metadata-validation-failed "$work/unpacked/$overrides")"
   check "package contents" \
-    "$( (expected_files "$app_id" .gz; printf '%s\n' usr/share/doc/decay-calc/changelog.gz \
+    "$( (expected_files "$app_id" .gz; printf '%s\n' usr/share/doc/decay-calc/changelog.Debian.gz \
           usr/share/doc/decay-calc/copyright $overrides) | sort)" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)"
-  check "package version is the program's" "<release version=\"$version\"" \
+  check "package version is the program's" "<release version=\"$upstream\"" \
     "$(grep -o '<release version="[^"]*"' "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml")"
   depends=$(dpkg-deb -f "$deb" Depends)
   for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n \

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,13 @@ class Form1Test : public QObject {
 
  private:
   std::unique_ptr<Form1> form1_;
+  // How many times slower this run's programs are than natively: 1, or under
+  // an emulator the factor that DECAY_SLOWDOWN_FILE holds, measured in the
+  // same run (tests/lib/slowdown.sh).
+  qint64 slowdown_ = 1;
+  // A window that does not answer for five seconds is frozen to whoever uses
+  // it.
+  static constexpr qint64 kFrozenMs = 5'000;
 
   QLineEdit* text1(FieldIndex index) const { return form1_->text1(index); }
   static QString Description(CalcFailure::Kind kind) {
@@ -106,6 +114,17 @@ class Form1Test : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    const QString file = qEnvironmentVariable("DECAY_SLOWDOWN_FILE");
+    if (file.isEmpty()) return;
+    QFile factor(file);
+    QVERIFY2(factor.open(QIODevice::ReadOnly), qPrintable("cannot read " + file));
+    bool ok = false;
+    slowdown_ = QString::fromLatin1(factor.readAll()).trimmed().toLongLong(&ok);
+    QVERIFY2(ok && slowdown_ >= 1, qPrintable(file + " holds no factor of 1 or more"));
+    qInfo("under an emulator %lld times slower: the freeze allowance is %lld ms",
+          static_cast<long long>(slowdown_), static_cast<long long>(kFrozenMs * slowdown_));
+  }
   void init() {
     form1_ = std::make_unique<Form1>();
     form1_->show();
@@ -411,13 +430,13 @@ class Form1Test : public QObject {
     qInfo("paste of %lld characters: %lld ms; click: %lld ms",
           static_cast<long long>(pasted.size()), static_cast<long long>(pasteMs),
           static_cast<long long>(clickMs));
-    // A window that does not answer for five seconds is frozen to whoever
-    // uses it. Each step takes well under a second here, and about a second
-    // under AddressSanitizer on two busy cores; how fast they are is for
-    // bench/paste_bench.
-    constexpr qint64 kFrozenMs = 5'000;
-    QVERIFY2(pasteMs < kFrozenMs, "the paste froze the window");
-    QVERIFY2(clickMs < kFrozenMs, "the click froze the window");
+    // Each step takes well under a second here, and about a second under
+    // AddressSanitizer on two busy cores; how fast they are is for
+    // bench/paste_bench. Under an emulator, the allowance is its slowdown
+    // times as long.
+    const qint64 frozenMs = kFrozenMs * slowdown_;
+    QVERIFY2(pasteMs < frozenMs, "the paste froze the window");
+    QVERIFY2(clickMs < frozenMs, "the click froze the window");
     QCOMPARE(amount->text().size(), pasted.size());
     QCOMPARE(text1(kHalfLifeField)->text(), QString("5730"));
     QCOMPARE(text1(kElapsedTimeField)->text(), expected);
