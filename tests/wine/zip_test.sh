@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The portable zip: exactly the program, the licence and a Japanese read-me
 # that Notepad shows right, all at the top of the archive.
-# Usage: zip_test.sh ZIP PROGRAM.EXE SOURCE-DIR
+# Usage: zip_test.sh ZIP PROGRAM.EXE SOURCE-DIR, with DECAY_FORM1 naming form1.sh
 # Needs: unzip.
 set -euo pipefail
 zip=$1
@@ -11,6 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 source "$(dirname "$0")/../lib/checks.sh"
+source "$(dirname "$0")/../lib/form1.sh"
 
 check "files in the zip" "$(printf '%s\n' LICENSE.txt README.txt decay-calc.exe)" \
   "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
@@ -28,7 +29,7 @@ check "every line of the read-me ends in CRLF" "$(wc -l <"$readme")" \
 # past SmartScreen's warning, the three fields by their captions, that it
 # needs no installation and writes nothing.
 for needed in "Windows 10 バージョン 1607 以降の 64 ビット版" decay-calc.exe SmartScreen \
-              「詳細情報」を押してから「実行」 物質の量（パーセンテージ） 半減期 経過時間 \
+              「詳細情報」を押してから「実行」 "${labels[@]}" \
               インストールは要りません ファイルもレジストリも書かず; do
   check "read-me mentions $needed" yes "$(yes_if grep -qF "$needed" "$readme")"
 done
