@@ -140,7 +140,11 @@ walk_field() {  # walk_field INDEX BUTTON OUTPUT
   atspi press "$button"  # brings the output up to date, then empties it
   hear "$from" "${labels[$output]} " >/dev/null
   result=$(atspi text "$output")
+  # Orca handles the emptying before the focus moves: on a busy machine it
+  # came after, and Orca then kept the emptied field on the braille line.
+  from=$(mark)
   atspi set-text "$output" ''
+  wait_until 8 handled_since "$from" object:text-changed:delete || true
   # The focus goes to the next control and back: Orca leaves flat review,
   # and forgets the edit just made through the bus. The press waits until
   # Orca shows the field on the braille line again: on a busy machine it may

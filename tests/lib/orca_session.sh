@@ -83,6 +83,9 @@ utterances_since() {
     if [ "${orca_key_echo:-}" = drop ]; then grep -Ev '^[ -~]* $' || true; else cat; fi
 }
 said_since() { utterances_since "$1" | tr '\n' ' '; }
+# handled_since MARK EVENT: whether Orca has finished handling an EVENT
+# ("object:text-changed:delete") since MARK.
+handled_since() { tail -n "+$(($1 + 1))" "$orca_log" | grep -qF "^^^^^ PROCESS OBJECT EVENT $2 ^^^^^"; }
 heard() { utterances_since "$1" | grep -Eq -- "$2" || said_since "$1" | grep -Eq -- "$2"; }
 hear() {  # hear MARK REGEX [SECONDS]: whether Orca says what matches, within 10 s of MARK
   if wait_until "${3:-10}" heard "$1" "$2"; then echo yes; else echo no; fi
