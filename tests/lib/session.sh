@@ -3,11 +3,11 @@
 # other session helpers, and by a script that needs only this).
 #
 #   on_exit COMMAND...        pushes a clean-up step; steps run last first
-#   watch NAME PID [LOG]      (which may start a job of its own: take $!
-#                             before it) PID is a process the test depends on: should it
-#                             end or be stopped, the test fails at once with
-#                             its exit status and the tail of LOG; ended with
-#                             the test (TERM, then KILL after 10 s)
+#   watch NAME PID [LOG]      PID is a process the test depends on: should it
+#                             end, the test fails at once with its exit
+#                             status and the tail of LOG; it is ended with
+#                             the test (TERM, then KILL after 10 s). It may
+#                             start a job of its own: take $! before it.
 #   track NAME PID [LOG]      the same, without failing when it ends
 #   depend_on NAME PID [LOG]  watched, but left running at exit: another
 #                             script owns it
@@ -19,10 +19,9 @@
 # DECAY_TEST_TIMEOUT (ctest's, set by decay_add_test) gives the test a limit
 # of its own 30 s short of it, at which it reports what it was running and
 # cleans up, rather than being killed with nothing said. At exit, a clean-up
-# command that runs for 10 s is ended, so that a hung one (a Wine command
-# whose server has died) cannot hold the test to ctest's timeout either. The watcher starts
-# with the first watched process.
-# Needs: procps (pgrep).
+# command that runs for 10 s is ended, so that a hung one cannot hold the
+# test to ctest's timeout either. The watcher starts with the first watched
+# process. Held by session_test.sh. Needs: procps (pgrep).
 [ -z "${session_sourced:-}" ] || return 0
 session_sourced=1
 source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
