@@ -17,16 +17,7 @@ program=$(realpath "$1")
 source "$here/../lib/desktop_session.sh"
 source "$here/../lib/wayland_client_log.sh"
 open_session --x 1024x768 --no-window-manager --weston --accessibility
-unset QT_QPA_PLATFORM
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-
-source "$here/../lib/checks.sh"
-source "$here/../lib/form1.sh"
-# eventually COMMAND...: true once COMMAND is, within 60 seconds (each try of
-# a screenshot takes a while on a busy machine with two cores).
-eventually() { wait_until 60 "$@"; }
-size="${DECAY_CLIENT_WIDTH}x$DECAY_CLIENT_HEIGHT"
-fields() { echo "$(atspi text 0)|$(atspi text 1)|$(atspi text 2)"; }
+source "$here/weston_program.sh"
 
 client_log=$weston_scratch/client.log
 start_program() {  # on Wayland only, with the client's protocol traffic logged
