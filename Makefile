@@ -134,18 +134,21 @@ bench-windows: deps-test
 	bench/window_startup_wine.sh $(WINDOWS_DIR)
 
 # The web page, built with emscripten: $(WEB_DIR)/decay-calc.html, one file
-# that holds its script, its style and the WebAssembly module.
+# that holds its script, its style and the WebAssembly module; and its hosted
+# copy, $(WEB_DIR)/web/, a folder to publish that phones install and use
+# offline (its manifest, icons and service worker beside the page).
 WEB_CONFIGURE = cmake -S . -B $(WEB_DIR) $(CMAKE_FLAGS) \
   -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
 
 web:
 	scripts/install-deps.sh web
 	$(WEB_CONFIGURE)
-	cmake --build $(WEB_DIR) --target web_page
+	cmake --build $(WEB_DIR) --target web_page web_hosted
 
 # Serves the page's folder on this machine only.
 run-web: web
 	@echo "The page: http://127.0.0.1:$(WEB_PORT)/decay-calc.html (Ctrl+C stops the server)"
+	@echo "Its hosted copy: http://127.0.0.1:$(WEB_PORT)/web/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
 
 # puppeteer-core, from the committed lockfile, with npm's cache and logs in

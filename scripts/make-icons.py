@@ -12,9 +12,12 @@ marked.
   the hicolor theme (packaging/icons/).
 
 Run it from the repository's root after changing the picture; its output is
-committed."""
+committed. With --png SIZE FILE it writes that one smoothed size alone, as the
+build of the page's hosted copy does (192 and 512, its web app manifest's).
+"""
 import math
 import struct
+import sys
 import zlib
 
 # The 16 standard colours, in their usual order.
@@ -227,7 +230,12 @@ def ico(entries):
     return out + b"".join(data for *_, data in entries)
 
 
-if __name__ == "__main__":
+def main():
+    if sys.argv[1:2] == ["--png"]:
+        size, file = int(sys.argv[2]), sys.argv[3]
+        with open(file, "wb") as f:
+            f.write(png_rgba(draw_smooth(size)))
+        return
     entries = []
     for name, size, colours, palette, bits in IMAGES:
         pixels = draw(size, colours)
@@ -244,3 +252,7 @@ if __name__ == "__main__":
     for size in SMOOTH_SIZES_FOR_THEME:
         with open(f"packaging/icons/decay-calc-{size}.png", "wb") as f:
             f.write(png_rgba(smooth[size]))
+
+
+if __name__ == "__main__":
+    main()

@@ -14,6 +14,9 @@
 #   decay-calc-U-setup.exe, decay-calc-U-win64.zip
 #                                           the Windows program (make windows-package)
 #   decay-calc.html                         the web page (make web)
+#   web/                                    its hosted copy, a folder to publish
+#                                           (make web): the page, its manifest,
+#                                           icons and service worker
 #   decay-calc-U-decay-calc.exe.p7s, decay-calc-U-uninstall.exe.p7s,
 #   decay-calc-U-setup.exe.p7s              the Windows files' Authenticode
 #                                           signatures alone, where they are signed
@@ -127,6 +130,11 @@ if [ -n "$windows_signing" ]; then
   done
 fi
 files+=("$work/web/decay-calc.html")
+# The hosted copy's files, by name in the C locale's order.
+[ -d "$work/web/web" ] || { echo "$0: $work/web/web was not built" >&2; exit 1; }
+while IFS= read -r name; do
+  files+=("$work/web/web/$name")
+done < <(find "$work/web/web" -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
 # What made the files: the bytes are the same only from the same compilers
 # and libraries, so the Debian release and the versions of the packages that
 # make the bytes go with them.
@@ -137,14 +145,20 @@ toolchain=$work/decay-calc_${version}_toolchain.txt
     qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
     g++-aarch64-linux-gnu qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
-    osslsigncode emscripten nodejs xz-utils
+    osslsigncode emscripten nodejs xz-utils python3 zlib1g
 } >"$toolchain"
 files+=("$toolchain")
 names=()
+mkdir "$out/web"
 for file in "${files[@]}"; do
   [ -f "$file" ] || { echo "$0: $file was not built" >&2; exit 1; }
-  cp "$file" "$out/"
-  names+=("${file##*/}")
+  # Each file at the top, the hosted copy's in its folder.
+  case $file in
+    "$work/web/web/"*) name=web/${file##*/} ;;
+    *) name=${file##*/} ;;
+  esac
+  cp "$file" "$out/$name"
+  names+=("$name")
 done
 (cd "$out" && sha256sum -- "${names[@]}" >SHA256SUMS)
 echo "The release, in $out:"

@@ -5,31 +5,46 @@
 // /favicon.ico.
 //   node add_content_security_policy.js PAGE-IN PAGE-OUT
 // The page has two scripts (the early presses' at the top of the body, its
-// own at the end) and one style.
+// own at the end) and one style. The hosted copy (hosted_copy.js) seals its
+// page with seal(), with a script more and the sources it adds.
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
 
-const [input, output] = process.argv.slice(2);
-const page = fs.readFileSync(input, 'utf8');
-const contents = (tag, count) => {
-  const found = [...page.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))];
-  if (found.length !== count) {
-    throw new Error(`${input}: ${found.length} <${tag}> elements, not ${count}`);
+// PAGE with its policy, given its SCRIPTS inline scripts; ADDED maps a
+// directive to the sources it takes before the page's own, or to the sources
+// of a directive of its own, which comes after the page's.
+function seal(page, name, {scripts = 2, added = {}} = {}) {
+  const contents = (tag, count) => {
+    const found = [...page.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))];
+    if (found.length !== count) {
+      throw new Error(`${name}: ${found.length} <${tag}> elements, not ${count}`);
+    }
+    return found.map((match) => match[1]);
+  };
+  const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+  const directives = new Map([
+    ['default-src', ["'none'"]],
+    ['script-src', [...contents('script', scripts).map(hash), "'wasm-unsafe-eval'"]],
+    ['style-src', contents('style', 1).map(hash)],
+    ['img-src', ['data:']],
+    ['font-src', ['data:']],
+    ['base-uri', ["'none'"]],
+    ['form-action', ["'none'"]],
+  ]);
+  for (const [directive, sources] of Object.entries(added)) {
+    directives.set(directive, [...sources, ...(directives.get(directive) || [])]);
   }
-  return found.map((match) => match[1]);
-};
-const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const policy = [
-  "default-src 'none'",
-  `script-src ${contents('script', 2).map(hash).join(' ')} 'wasm-unsafe-eval'`,
-  `style-src ${contents('style', 1).map(hash).join(' ')}`,
-  'img-src data:',
-  'font-src data:',
-  "base-uri 'none'",
-  "form-action 'none'",
-].join('; ');
-const meta = `<meta http-equiv="Content-Security-Policy" content="${policy}">`;
-const charset = '<meta charset="utf-8">\n';
-if (!page.includes(charset)) throw new Error(`${input}: no ${charset.trim()}`);
-fs.writeFileSync(output, page.replace(charset, `${charset}${meta}\n`));
+  const policy = [...directives].map(([directive, sources]) => `${directive} ${sources.join(' ')}`).join('; ');
+  const meta = `<meta http-equiv="Content-Security-Policy" content="${policy}">`;
+  const charset = '<meta charset="utf-8">\n';
+  if (!page.includes(charset)) throw new Error(`${name}: no ${charset.trim()}`);
+  return page.replace(charset, `${charset}${meta}\n`);
+}
+
+if (require.main === module) {
+  const [input, output] = process.argv.slice(2);
+  fs.writeFileSync(output, seal(fs.readFileSync(input, 'utf8'), input));
+}
+
+module.exports = {seal};
