@@ -425,7 +425,7 @@ async function checkColours(t, tab, {dark = false} = {}) {
     const ratio = Math.min(...role.behind.map((b) => contrast(role.colour, b)));
     if (!(role.kind in least) || ratio < least[role.kind].ratio) least[role.kind] = {ratio, role};
   }
-  t.diagnostic(`${dark ? 'dark' : 'light'}: ${Object.entries(least).map(([kind, {ratio, role}]) =>
+  t.diagnostic(`${engine}, ${dark ? 'dark' : 'light'}: ${Object.entries(least).map(([kind, {ratio, role}]) =>
     `${kind} ${ratio.toFixed(2)}:1 (${role.id} ${role.colour} on ${role.behind.join(', ')})`).join('; ')}`);
   for (const role of roles) {
     for (const b of role.behind) {
