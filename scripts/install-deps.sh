@@ -98,6 +98,8 @@ packages_for() {
       echo firefox-esr webkit2gtk-driver xvfb openbox x11-utils xdotool imagemagick
       # A Latin face alone, for the page on a machine with no Japanese face.
       echo fonts-dejavu-core
+      # The page printed to PDF: its pages counted and drawn as pixels.
+      echo poppler-utils
       # The page with the screen reader Orca, in Firefox ESR and in Chromium,
       # on the session and accessibility bus of the desktops' tests.
       packages_for e2e

@@ -1,23 +1,27 @@
 // The page as a person uses it, in one engine: headless Chromium, headless
 // Firefox ESR, or WebKitGTK (browsers.js), on node's test runner: one named
 // subtest per behaviour, each on a tab of its own, loaded afresh. In every
-// engine: its layout against the description, captions that nothing cuts,
-// the opening texts, focus and selection, Tab, the commands by real clicks
-// and key presses, the machine's own Japanese face before the page's, one
-// request and no policy violation (the test's server sends the page's policy
-// again as a report-only header, and keeps the reports). In Chromium, and in
-// Firefox where it can set them: a narrow screen, a minimum font size of
-// 20 px, no WebAssembly, a machine with no Japanese face, and presses made
-// before the page's script has run. In Chromium alone: an input method's
+// engine: its layout against the description, captions and texts that
+// nothing cuts, the page's own colours and look (texts 4.5:1, borders and
+// focus rings 3:1), the opening texts, focus and selection, Tab, the
+// commands by real clicks and key presses, the machine's own Japanese face
+// before the page's, one request and no policy violation (the test's server
+// sends the page's policy again as a report-only header, and keeps the
+// reports). In Chromium, and in Firefox where it can set them: a narrow
+// screen, a minimum font size of 20 px, a dark scheme, forced colours, the
+// page printed to PDF, no WebAssembly, a machine with no Japanese face, and
+// presses made before the page's script has run; in Firefox, text-only zoom
+// at 150 and 200 %. In Chromium alone: an input method's
 // composition, pastes, what a screen reader is given, no JavaScript, a slow
 // CPU, and the page opened from file://. The page's texts come from
 // FORM1-JSON; the screenshots go to SCREENSHOT-DIR (WebKit's: the whole X
 // screen, since its WebDriver's own pictures come back black on Xvfb).
 //   node page_test.js ENGINE PAGE FORM1-JSON SCREENSHOT-DIR
-// Needs: the engine's program (browsers.js), and puppeteer-core where
-// NODE_PATH points.
+// Needs: the engine's program (browsers.js), puppeteer-core where NODE_PATH
+// points, and poppler's pdfinfo and pdftoppm.
 'use strict';
 const assert = require('assert/strict');
+const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -25,6 +29,7 @@ const path = require('path');
 const {test} = require('node:test');
 const zlib = require('zlib');
 const {launch} = require('./browsers');
+const {contrast, luminance} = require('./contrast');
 const {recordFieldWrites} = require('./field_writes');
 
 const [engine, pagePath, form1Path, screenshotDir] = process.argv.slice(2);
@@ -42,6 +47,9 @@ const kMinimumFontPx = 20;
 const kCoarseTargetPx = 44;
 // The tab of most subtests.
 const kDesktop = {width: 640, height: 400};
+// The window's whole width at the window's font size: its client area, its
+// border and the page's margin on both sides.
+const kWindowWidthPx = pixels(form1.clientSize.width) + 2 * (1 + 8);
 
 // Bounded polls; never a fixed sleep.
 const kPollMs = 20;
@@ -310,6 +318,231 @@ async function checkCaptionsWhole(tab) {
   return layout.captions;
 }
 
+// Every control inside the client area and over no other, the title bar and
+// the client area inside the window, and the text of each field, button and
+// the title, as drawn on one line in its font, inside its box: nothing over
+// another and no glyph cut, whatever the text's size. (The captions'
+// lines: checkCaptionsWhole.)
+async function checkTextsWhole(tab) {
+  const layout = await tab.evaluate(() => {
+    const box = (r) => ({left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+    // An element's content box, and its text's box on one line in its font:
+    // the font inherited, as a length given again would be zoomed again. A
+    // field's font is its client area's.
+    const fit = (e, text) => {
+      const s = getComputedStyle(e);
+      const r = e.getBoundingClientRect();
+      const inset = (side) => parseFloat(s[`border${side}Width`]) + parseFloat(s[`padding${side}`]);
+      const probe = document.createElement('span');
+      probe.textContent = text;
+      probe.style.position = 'absolute';
+      probe.style.whiteSpace = 'pre';
+      (e.tagName === 'INPUT' ? e.parentElement : e).append(probe);
+      const t = probe.getBoundingClientRect();
+      probe.remove();
+      return {id: e.id || e.className, text: {width: t.width, height: t.height},
+        room: {width: r.width - inset('Left') - inset('Right'), height: r.height - inset('Top') - inset('Bottom')}};
+    };
+    const window = document.querySelector('.window');
+    const w = window.getBoundingClientRect();
+    const border = parseFloat(getComputedStyle(window).borderTopWidth);
+    return {
+      window: {left: w.left + border, top: w.top + border, right: w.right - border, bottom: w.bottom - border},
+      parts: ['.title-bar', '.client'].map((s) => ({id: s, ...box(document.querySelector(s).getBoundingClientRect())})),
+      client: box(document.querySelector('.client').getBoundingClientRect()),
+      controls: [...document.querySelectorAll('.client > *')].map((e) => ({id: e.id, ...box(e.getBoundingClientRect())})),
+      texts: [fit(document.querySelector('.title-bar'), document.querySelector('.title-bar').textContent),
+        ...[...document.querySelectorAll('.client > input')].map((e) => fit(e, e.value)),
+        ...[...document.querySelectorAll('.client > button')].map((e) => fit(e, e.textContent))],
+    };
+  });
+  const kSlack = 0.5;
+  const inside = (a, b) => a.left >= b.left - kSlack && a.right <= b.right + kSlack &&
+      a.top >= b.top - kSlack && a.bottom <= b.bottom + kSlack;
+  const overlap = (a, b) => a.left + kSlack < b.right && b.left + kSlack < a.right &&
+      a.top + kSlack < b.bottom && b.top + kSlack < a.bottom;
+  for (const part of layout.parts) assert.ok(inside(part, layout.window), `${part.id} leaves the window`);
+  for (const [i, c] of layout.controls.entries()) {
+    assert.ok(inside(c, layout.client), `${c.id} leaves the client area: ${JSON.stringify(c)}`);
+    for (const other of layout.controls.slice(i + 1)) assert.ok(!overlap(c, other), `${c.id} over ${other.id}`);
+  }
+  for (const {id, text, room} of layout.texts) {
+    assert.ok(text.width <= room.width + kSlack && text.height <= room.height + kSlack,
+        `the text of ${id} (${JSON.stringify(text)}) is cut by its box (${JSON.stringify(room)})`);
+  }
+}
+
+// Every text and every line that the page draws, each with its colour and
+// the colours behind it: the title's, captions', fields', buttons' and the
+// message's texts; the window's, fields', buttons' and the message's
+// borders; and each field's and button's focus ring, the control focused.
+// Each look of a field or button too, the page's in every engine.
+const colourRoles = (tab) => tab.evaluate(() => {
+  // What is drawn behind an element: a gradient's colours, or the first
+  // background of it or an ancestor that is not transparent.
+  const behind = (e) => {
+    for (let at = e; at; at = at.parentElement) {
+      const s = getComputedStyle(at);
+      const stops = s.backgroundImage.match(/rgba?\([^)]*\)/g);
+      if (stops) return stops;
+      if (!/^rgba\(.*, 0\)$/.test(s.backgroundColor)) return [s.backgroundColor];
+    }
+    return [];
+  };
+  const roles = [];
+  const add = (kind, e, colour, under) => roles.push({kind, id: e.id || e.className, colour, behind: behind(under)});
+  for (const e of document.querySelectorAll('.title-bar, .client > *, .needs')) add('text', e, getComputedStyle(e).color, e);
+  for (const e of document.querySelectorAll('.window, .needs, .client > input, .client > button')) {
+    add('border', e, getComputedStyle(e).borderColor, e.parentElement);
+  }
+  const looks = [];
+  const lookOf = (s) => ({appearance: s.appearance, border: `${s.borderStyle} ${s.borderWidth}`,
+    radius: s.borderRadius, outline: `${s.outlineStyle} ${s.outlineWidth} ${s.outlineOffset}`});
+  for (const e of document.querySelectorAll('.client > input, .client > button')) {
+    const rest = lookOf(getComputedStyle(e));
+    e.focus();
+    const s = getComputedStyle(e);
+    add('focus ring', e, s.outlineColor, e.parentElement);
+    looks.push({id: e.id, ...rest, focused: lookOf(s).outline});
+  }
+  document.activeElement.blur();
+  return {roles, looks};
+});
+
+// The least contrast each kind of colour must have against what is behind
+// it (WCAG 1.4.3, 1.4.11).
+const kLeastContrast = {'text': 4.5, 'border': 3, 'focus ring': 3};
+
+// Every text, border and focus ring against what is behind it, in the
+// colours of the scheme in use; where the scheme is dark, every background
+// dark too. The least contrast of each kind goes to the test's notes.
+async function checkColours(t, tab, {dark = false} = {}) {
+  const {roles, looks} = await colourRoles(tab);
+  assert.equal(await tab.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), dark);
+  const least = {};
+  for (const role of roles) {
+    assert.ok(role.behind.length > 0, `nothing behind ${role.id}`);
+    const ratio = Math.min(...role.behind.map((b) => contrast(role.colour, b)));
+    if (!(role.kind in least) || ratio < least[role.kind].ratio) least[role.kind] = {ratio, role};
+  }
+  t.diagnostic(`${engine}, ${dark ? 'dark' : 'light'}: ${Object.entries(least).map(([kind, {ratio, role}]) =>
+    `${kind} ${ratio.toFixed(2)}:1 (${role.id} ${role.colour} on ${role.behind.join(', ')})`).join('; ')}`);
+  for (const role of roles) {
+    for (const b of role.behind) {
+      const ratio = contrast(role.colour, b);
+      assert.ok(ratio >= kLeastContrast[role.kind], `${role.kind} of ${role.id}: ${role.colour} on ${b}, ${ratio.toFixed(2)}:1`);
+      if (dark) assert.ok(luminance(b) < 0.1, `${role.id} on ${b}, not dark`);
+    }
+  }
+  // The page's own look, not the engine's.
+  for (const look of looks) {
+    assert.deepEqual(look, {id: look.id, appearance: 'none', border: 'solid 1px', radius: '0px',
+      outline: look.outline, focused: 'solid 2px 0px'}, look.id);
+  }
+}
+
+// Whether the window's picture changes when the dark scheme's rules are
+// taken out of the style.
+async function darkRulesChangeThePicture(tab) {
+  await tab.evaluate(() => document.activeElement.blur());
+  const before = await tab.screenshot('.window');
+  await tab.evaluate(() => {
+    for (const sheet of document.styleSheets) {
+      for (let i = sheet.cssRules.length - 1; i >= 0; --i) {
+        if (/prefers-color-scheme/.test(sheet.cssRules[i].conditionText)) sheet.deleteRule(i);
+      }
+    }
+  });
+  return !before.equals(await tab.screenshot('.window'));
+}
+
+// Under forced colours, every colour the page draws with is one of the
+// system's, and nothing of its own is drawn (no gradient, no shadow).
+async function checkForcedColours(tab) {
+  const drawn = await tab.evaluate(() => {
+    const system = new Set(['Canvas', 'CanvasText', 'Field', 'FieldText', 'ButtonFace', 'ButtonText',
+      'ButtonBorder', 'Highlight', 'HighlightText', 'GrayText', 'LinkText', 'VisitedText', 'ActiveText',
+      'SelectedItem', 'SelectedItemText', 'Mark', 'MarkText', 'AccentColor', 'AccentColorText'].map((name) => {
+      const probe = document.createElement('span');
+      probe.style.color = name;
+      document.body.append(probe);
+      const colour = getComputedStyle(probe).color;
+      probe.remove();
+      return colour;
+    }));
+    const found = [];
+    for (const e of document.querySelectorAll('html, body, .window, .title-bar, .client, .client > *, .needs')) {
+      if (e.tagName === 'INPUT' || e.tagName === 'BUTTON') e.focus();
+      const s = getComputedStyle(e);
+      const colours = [s.color, s.borderColor, s.outlineColor];
+      if (!/^rgba\(.*, 0\)$/.test(s.backgroundColor)) colours.push(s.backgroundColor);
+      found.push({id: e.id || e.className || e.tagName, forced: matchMedia('(forced-colors: active)').matches,
+        own: colours.filter((c) => !system.has(c)), image: s.backgroundImage, shadow: s.boxShadow});
+    }
+    document.activeElement.blur();
+    return found;
+  });
+  for (const e of drawn) assert.deepEqual(e, {id: e.id, forced: true, own: [], image: 'none', shadow: 'none'});
+}
+
+// The page printed to PDF (puppeteer's page.pdf, with backgrounds or not):
+// one page, on which the title, the captions, the fields and buttons with
+// their texts print in black on white. The page's picture goes beside the
+// screenshots. Found on the printed page by the window's border, the only
+// thing that prints outside it.
+async function checkPrint(tab, {background, name}) {
+  await typeInto(tab, 'Text1_0', '25');
+  await press(tab, 'Command1', 'Text1_2', '11460');
+  await tab.evaluate(() => document.activeElement.blur());
+  const boxes = await tab.evaluate(() => [...document.querySelectorAll('.window, .title-bar, .client > *')].map((e) => {
+    const r = e.getBoundingClientRect();
+    return {id: e.id || e.className, left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+  }));
+  const pdf = path.join(screenshotDir, `${engine}-${name}.pdf`);
+  fs.writeFileSync(pdf, await tab.page.pdf({format: 'a4', printBackground: background}));
+  assert.match(childProcess.execFileSync('pdfinfo', [pdf], {encoding: 'utf8'}), /^Pages:\s+1$/m);
+  childProcess.execFileSync('pdftoppm', ['-png', '-r', '96', '-singlefile', pdf, screenshot(name).slice(0, -4)]);
+  // The page as pixels: a PPM's header, then rows of RGB.
+  const ppm = childProcess.execFileSync('pdftoppm', ['-r', '200', pdf], {maxBuffer: 64 << 20});
+  const [header, width, height] = ppm.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  const at = (x, y) => {
+    const i = header.length + 3 * (y * Number(width) + x);
+    return [ppm[i], ppm[i + 1], ppm[i + 2]];
+  };
+  const printed = {left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity};
+  for (let y = 0; y < Number(height); ++y) {
+    for (let x = 0; x < Number(width); ++x) {
+      if (Math.min(...at(x, y)) < 250) {
+        printed.left = Math.min(printed.left, x);
+        printed.right = Math.max(printed.right, x + 1);
+        printed.top = Math.min(printed.top, y);
+        printed.bottom = Math.max(printed.bottom, y + 1);
+      }
+    }
+  }
+  const [window, ...parts] = boxes;
+  const scale = (printed.right - printed.left) / (window.right - window.left);
+  // Within each box, clear of its border: the commonest colour (the paper)
+  // and the darkest (the ink).
+  for (const box of parts) {
+    const kInset = 3;
+    const counts = new Map();
+    let ink = [255, 255, 255];
+    for (let y = Math.ceil(printed.top + (box.top - window.top + kInset) * scale);
+      y < printed.top + (box.bottom - window.top - kInset) * scale; ++y) {
+      for (let x = Math.ceil(printed.left + (box.left - window.left + kInset) * scale);
+        x < printed.left + (box.right - window.left - kInset) * scale; ++x) {
+        const colour = at(x, y);
+        counts.set(colour.join(), (counts.get(colour.join()) || 0) + 1);
+        if (luminance(colour) < luminance(ink)) ink = colour;
+      }
+    }
+    const paper = [...counts].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+    assert.ok(luminance(paper) > 0.95 && contrast(ink, paper) >= 15,
+        `${box.id} prints [${ink}] on [${paper}], ${contrast(ink, paper).toFixed(2)}:1`);
+  }
+}
+
 // Which face shows the top caption: its width as shown, beside its width in
 // the machine's face and in the page's own.
 const captionWidths = (tab) => tab.evaluate(async (families) => {
@@ -411,8 +644,8 @@ async function checkNothingStored(tab) {
 
 // BODY({tab, seen}) on the page loaded afresh in a tab of VIEWPORT and
 // settled; the page has stored nothing by the end.
-const onPage = (browser, server, body, {viewport = kDesktop} = {}) =>
-  withPage(browser, server.url, {viewport}, async (opened) => {
+const onPage = (browser, server, body, {viewport = kDesktop, before} = {}) =>
+  withPage(browser, server.url, {viewport, before}, async (opened) => {
     await settled(opened.tab);
     const result = await body(opened);
     await checkNothingStored(opened.tab);
@@ -434,6 +667,21 @@ const countWrites = async (tab) => {
   });
 };
 const writes = (tab) => tab.evaluate(() => window.fieldWrites.length);
+
+// A browser's colour scheme, and forced colours or not: Firefox's by its
+// preferences, Chromium's on each tab by the DevTools protocol's emulation.
+function colourSettings({dark, forced = false}) {
+  if (engine === 'firefox') {
+    return {options: {prefs: {'layout.css.prefers-color-scheme.content-override': dark ? 0 : 1,
+      ...(forced ? {'browser.display.document_color_use': 2} : {})}}};
+  }
+  return {options: {}, before: async (tab) => {
+    const session = await tab.page.createCDPSession();
+    await session.send('Emulation.setEmulatedMedia', {features: [
+      {name: 'prefers-color-scheme', value: dark ? 'dark' : 'light'},
+      {name: 'forced-colors', value: forced ? 'active' : 'none'}]});
+  }};
+}
 
 // The page's size, its face and module included.
 const kMostBytes = 130000;
@@ -511,6 +759,12 @@ async function asInstalled(t, browser, server) {
 
   await t.test('every caption wholly visible', () =>
     onPage(browser, server, ({tab}) => checkCaptionsWhole(tab)));
+
+  await t.test('no control over another, no text cut by its box', () =>
+    onPage(browser, server, ({tab}) => checkTextsWhole(tab)));
+
+  await t.test('every text at least 4.5:1, every border and focus ring 3:1, in the page\'s own look', (t) =>
+    onPage(browser, server, ({tab}) => checkColours(t, tab)));
 
   await t.test('at start the top field has the focus, its text selected', () =>
     withPage(browser, server.url, {}, async ({tab}) => {
@@ -607,6 +861,14 @@ async function asInstalled(t, browser, server) {
 
   if (engine === 'chromium') await chromiumAlone(t, browser, server);
   if (puppeteerEngine) await otherScreens(t, browser, server);
+  if (puppeteerEngine) {
+    await t.test('under the light scheme, the dark scheme\'s rules change no pixel', () =>
+      onPage(browser, server, async ({tab}) => assert.equal(await darkRulesChangeThePicture(tab), false)));
+    for (const background of [false, true]) {
+      await t.test(`printed ${background ? 'with' : 'without'} backgrounds: one page, black on white`, () =>
+        onPage(browser, server, ({tab}) => checkPrint(tab, {background, name: `print-${background ? 'with' : 'without'}-backgrounds`})));
+    }
+  }
 
   // Last: its report shows that the reports come, and that none came from a
   // page of the subtests before it.
@@ -908,6 +1170,85 @@ async function settings(t, server) {
             assert.deepEqual(await values(off), form1.controls.filter((c) => c.kind === 'TextBox').map((c) => c.text));
             await off.page.screenshot({path: screenshot('no-javascript')});
           }))));
+  }
+
+  const dark = colourSettings({dark: true});
+  await t.test(`in ${engine} with a dark colour scheme`, (t) => withBrowser(() => dark.options, async (browser) => {
+    const onDarkPage = (body, options) => onPage(browser, server, body, {before: dark.before, ...options});
+    await t.test('the page wholly dark: every text at least 4.5:1, every border and focus ring 3:1', (t) =>
+      onDarkPage(async ({tab}) => {
+        await checkColours(t, tab, {dark: true});
+        assert.equal(await darkRulesChangeThePicture(tab), true);
+        await tab.page.reload({waitUntil: 'load'});
+        await settled(tab);
+        await tab.page.screenshot({path: screenshot('dark')});
+      }));
+    await t.test('the same geometry, nothing over another, nothing cut', () => onDarkPage(async ({tab}) => {
+      await checkBoxes(tab);
+      await checkTextsWhole(tab);
+      await checkCaptionsWhole(tab);
+    }));
+    await t.test('on a 360 px phone: one column, dark', (t) => onDarkPage(async ({tab}) => {
+      await checkColumn(tab);
+      await checkColours(t, tab, {dark: true});
+      await tab.page.screenshot({path: screenshot('dark-width-360'), fullPage: true});
+    }, {viewport: {width: 360, height: 640}}));
+    await t.test('printed without backgrounds: one page, black on white', () =>
+      onDarkPage(({tab}) => checkPrint(tab, {background: false, name: 'dark-print'})));
+  }));
+
+  for (const scheme of ['light', 'dark']) {
+    const forced = colourSettings({dark: scheme === 'dark', forced: true});
+    await t.test(`in ${engine} with forced colours and a ${scheme} scheme`, (t) => withBrowser(() => forced.options, (browser) =>
+      t.test('forced colours win: every colour the system\'s', () =>
+        onPage(browser, server, async ({tab}) => {
+          await checkForcedColours(tab);
+          await checkBoxes(tab);
+          await tab.screenshot('.window', screenshot(`forced-colours-${scheme}`));
+        }, {before: forced.before}))));
+  }
+
+  if (engine === 'firefox') {
+    for (const percent of [150, 200]) {
+      // Firefox's text-only zoom, as the system's text scale sets it: every
+      // font size scaled, and the em of media queries, the viewport not.
+      const zoom = {prefs: {'ui.textScaleFactor': percent, 'browser.display.os-zoom-behavior': 2}};
+      const scale = percent / 100;
+      await t.test(`in firefox at ${percent} % text-only zoom`, (t) => withBrowser(() => zoom, async (browser) => {
+        await t.test('where the window fits, it grows with its text, nothing over another, nothing cut', () =>
+          onPage(browser, server, async ({tab}) => {
+            const boxes = await tab.evaluate(() => {
+              const c = document.querySelector('.client').getBoundingClientRect();
+              return {fontSize: getComputedStyle(document.querySelector('.client')).fontSize,
+                title: document.querySelector('.title-bar').getBoundingClientRect().width, client: c.width,
+                controls: [...document.querySelectorAll('.client > *')].map((e) => {
+                  const r = e.getBoundingClientRect();
+                  return {id: e.id, left: r.left - c.left, top: r.top - c.top, width: r.width, height: r.height};
+                })};
+            });
+            assert.equal(boxes.fontSize, `${form1.fontPointSize * 96 / 72 * scale}px`);
+            assert.equal(boxes.title, boxes.client);
+            for (const box of boxes.controls) {
+              for (const side of ['left', 'top', 'width', 'height']) {
+                const wanted = control(box.id).pixels[side] * scale;
+                assert.ok(Math.abs(box[side] - wanted) < 0.05, `${box.id} ${side} ${box[side]}, not ${wanted}`);
+              }
+            }
+            await checkTextsWhole(tab);
+            await checkCaptionsWhole(tab);
+            await typeInto(tab, 'Text1_0', '10');
+            await press(tab, 'Command1', 'Text1_2', '19034.65');
+            await checkTextsWhole(tab);
+            await tab.screenshot('.window', screenshot(`text-zoom-${percent}`));
+          }, {viewport: {width: 1000, height: 600}}));
+        await t.test('where it does not, one column, nothing cut', () => onPage(browser, server, async ({tab}) => {
+          await checkColumn(tab);
+          await checkTextsWhole(tab);
+          await checkCaptionsWhole(tab);
+          await tab.page.screenshot({path: screenshot(`text-zoom-${percent}-column`), fullPage: true});
+        }, {viewport: {width: Math.floor(kWindowWidthPx * scale) - 1, height: 600}}));
+      }));
+    }
   }
 
   // A fontconfig that knows one Latin face and no Japanese one.

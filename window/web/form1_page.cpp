@@ -77,6 +77,20 @@ using web::PageTemplate;
 std::string Pixels(int twips) { return std::to_string(TwipsToPixels(twips)) + "px"; }
 std::string Px(int pixels) { return std::to_string(pixels) + "px"; }
 
+constexpr int kPointsPerInch = 72;
+// The window's font size in CSS pixels: 16 at 12 pt, whose ems of whole
+// pixels are exact decimals.
+constexpr double kFontPx = kFontPointSize * static_cast<double>(kStandardDpi) / kPointsPerInch;
+
+// A length of the window in em of its font: its pixels at that font size,
+// and more under a text-only zoom.
+std::string Ems(int pixels) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%.10gem", pixels / kFontPx);
+  return text;
+}
+std::string TwipsEms(int twips) { return Ems(TwipsToPixels(twips)); }
+
 // The page's own Japanese face, where the build brings one: a WOFF2 subset,
 // the characters it covers, and its copyright and licence.
 struct EmbeddedFace {
@@ -100,8 +114,6 @@ std::string FontFamily(const EmbeddedFace* face) {
   return family + "sans-serif";
 }
 
-constexpr int kPointsPerInch = 72;
-
 // The page around the window: the body's margin and the window's border.
 constexpr int kBodyMarginPx = 8;
 constexpr int kWindowBorderPx = 1;
@@ -113,10 +125,9 @@ constexpr int kCoarseTargetPx = 44;
 
 // One line of a caption is the label's height at the window's font size.
 std::string CaptionLineHeight() {
-  const double fontPx = kFontPointSize * static_cast<double>(kStandardDpi) / kPointsPerInch;
   char text[16];
   std::snprintf(text, sizeof text, "%.4g",
-                TwipsToPixels(Label1(kAmountField).bounds.height) / fontPx);
+                TwipsToPixels(Label1(kAmountField).bounds.height) / kFontPx);
   return text;
 }
 
@@ -131,10 +142,10 @@ std::string Style(const PageTemplate& style, const EmbeddedFace* face) {
   for (const Control& control : kControls) {
     const TwipsRect& r = control.bounds;
     boxes += style.Fill("control-box", {{"id", std::string(control.id)},
-                                        {"left", Pixels(r.left)},
-                                        {"top", Pixels(r.top)},
-                                        {"width", Pixels(r.width)},
-                                        {"height", Pixels(r.height)}});
+                                        {"left", TwipsEms(r.left)},
+                                        {"top", TwipsEms(r.top)},
+                                        {"width", TwipsEms(r.width)},
+                                        {"height", TwipsEms(r.height)}});
   }
   // The column keeps the window's margin and the gaps between its rows.
   const Control& field0 = Text1(kAmountField);
@@ -148,9 +159,9 @@ std::string Style(const PageTemplate& style, const EmbeddedFace* face) {
                      {"font_size", std::to_string(kFontPointSize)},
                      {"font_family", FontFamily(face)},
                      {"border", Px(kWindowBorderPx)},
-                     {"window_width", Px(kWindowWidthPx)},
-                     {"client_width", Pixels(kClientSize.width)},
-                     {"client_height", Pixels(kClientSize.height)},
+                     {"window_width", Ems(kWindowWidthPx)},
+                     {"client_width", TwipsEms(kClientSize.width)},
+                     {"client_height", TwipsEms(kClientSize.height)},
                      {"caption_line_height", CaptionLineHeight()},
                      {"control_boxes", boxes},
                      {"column_margin", Pixels(Label1(kAmountField).bounds.left)},
