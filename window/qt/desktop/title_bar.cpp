@@ -103,6 +103,8 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window) {
 
 void TitleBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  // The window's own colour unless the bar's palette has a colour of its own.
+  painter.fillRect(rect(), palette().color(QPalette::Window));
   // From the bar's left end to its buttons.
   const int end = children().isEmpty() ? width() : childrenRect().left();
   const QRect room(kTitleIndent, 0, end - 2 * kTitleIndent, kHeight);

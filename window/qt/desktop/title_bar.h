@@ -12,7 +12,9 @@
 // its own), moves the window when dragged, and does nothing on a double-click.
 // What it does not: resize (the window has a fixed size) or show a system
 // menu. Where the compositor draws the frame (KWin, sway), on X11 and
-// elsewhere, the program draws no bar and nothing changes.
+// elsewhere, the program draws no bar and nothing changes. Its colours are
+// its palette's: Window behind, WindowText for the title, and the style's
+// symbols, which Fusion draws from the palette.
 
 #include <QStringView>
 #include <QWidget>

@@ -1,0 +1,247 @@
+// The window in the desktop's colour scheme, on Qt's offscreen platform: in
+// the dark colours every control, caption and the own title bar drawn dark
+// and readable; in the light and unknown schemes, and after going back to
+// one, the window exactly as Qt draws it, pixel for pixel; and (Qt 6.5 on) a
+// change of the scheme while the window is shown repaints it.
+#include "desktop/window_colours.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleHints>
+#include <QToolButton>
+#include <QtTest>
+#include <map>
+
+#include "desktop/title_bar.h"
+#include "form1.h"
+
+namespace decay {
+
+namespace {
+
+constexpr double kTextContrast = 4.5;
+constexpr double kFrameContrast = 3.0;
+// Inside a control, clear of its frame: where its face and text are.
+constexpr int kFrameWidth = 3;
+
+// The colour most pixels of `area` have: a control's face or background.
+QRgb CommonColour(const QImage& image, QRect area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  }
+  return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+           return a.second < b.second;
+         })->first;
+}
+
+// The contrast of the pixel of `area` that stands out most from `background`:
+// the cores of a text's strokes or of a symbol.
+double MostContrast(const QImage& image, QRect area, QRgb background) {
+  double most = 1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      most = std::max(most, ContrastRatio(image.pixel(x, y), background));
+    }
+  }
+  return most;
+}
+
+QImage Grab(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A window shown until the end of the scope, its image grabbed once it is
+// exposed and its focus frame drawn.
+QImage GrabShown(Form1& form1) {
+  form1.show();
+  if (!QTest::qWaitForWindowActive(&form1)) return {};
+  return Grab(form1);
+}
+
+QString Name(QRgb colour) { return QColor(colour).name(); }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+// A palette as KDE's Breeze Dark platform theme gives it.
+QPalette BreezeDarkPalette() {
+  QPalette palette(QColor(0x29, 0x2c, 0x30), QColor(0x20, 0x23, 0x26));
+  palette.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+  palette.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+  palette.setColor(QPalette::ButtonText, QColor(0xfc, 0xfc, 0xfc));
+  palette.setColor(QPalette::Base, QColor(0x14, 0x16, 0x18));
+  return palette;
+}
+#endif
+
+}  // namespace
+
+class WindowColoursTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(!IsDarkPalette(QApplication::palette())); }
+
+  void owner_data() {
+    QTest::addColumn<TitleBarOwner>("owner");
+    QTest::newRow("the desktop draws the title bar") << TitleBarOwner::Desktop;
+    QTest::newRow("the program draws the title bar") << TitleBarOwner::Program;
+  }
+
+  // Each control in the dark colours: its face the table's, its frame the
+  // border (the focus colour on the focused field, then on a button reached
+  // by Tab), its text at least 4.5:1 against its face; the own title bar in
+  // its colours, its symbols at least 3:1.
+  void darkWindow_data() { owner_data(); }
+  void darkWindow() {
+    QFETCH(TitleBarOwner, owner);
+    const WindowColours& c = kDarkColours;
+    Form1 form1(owner);
+    ApplyWindowColours(&form1, c);
+    const QImage image = GrabShown(form1);
+    QVERIFY(!image.isNull());
+    const int top = owner == TitleBarOwner::Program ? TitleBar::kHeight : 0;
+    QCOMPARE(Name(image.pixel(1, top + 1)), Name(c.window));
+    for (const FieldIndex field : kFields) {
+      const QLabel* label = form1.label1(field);
+      QCOMPARE(Name(CommonColour(image, label->geometry())), Name(c.window));
+      const double caption = MostContrast(image, label->geometry(), c.window);
+      QVERIFY2(caption >= kTextContrast, qPrintable(label->text()));
+
+      const QLineEdit* box = form1.text1(field);
+      const QRect inside = box->geometry().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth,
+                                                    -kFrameWidth);
+      const QRgb face = CommonColour(image, inside);
+      const QRgb frame = image.pixel(box->x(), box->y() + box->height() / 2);
+      QVERIFY2(face == c.base || face == c.highlight, qPrintable(Name(face)));
+      QCOMPARE(Name(frame), Name(box->hasFocus() ? c.focus : c.border));
+      QVERIFY2(MostContrast(image, inside, face) >= kTextContrast, qPrintable(box->text()));
+    }
+    for (QPushButton* button : {form1.command1(), form1.command2()}) {
+      const QRect inside = button->geometry().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth,
+                                                       -kFrameWidth);
+      const QRgb face = CommonColour(image, inside);
+      QVERIFY2(IsDarkPalette(QPalette(QColor(face))) || RelativeLuminance(face) < 0.1,
+               qPrintable(Name(face)));
+      QCOMPARE(Name(image.pixel(button->x(), button->y() + button->height() / 2)),
+               Name(c.border));
+      const double caption = MostContrast(image, inside, face);
+      qInfo("%s: face %s, caption %.2f:1", qPrintable(button->text()), qPrintable(Name(face)),
+            caption);
+      QVERIFY2(caption >= kTextContrast, qPrintable(button->text()));
+    }
+    // The focus frame moves with the keyboard focus.
+    QPushButton* const button = form1.command1();
+    while (QApplication::focusWidget() != button) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QImage focused = Grab(form1);
+    QCOMPARE(Name(focused.pixel(button->x(), button->y() + button->height() / 2)),
+             Name(c.focus));
+    if (owner == TitleBarOwner::Program) {
+      const TitleBar* bar = form1.findChild<TitleBar*>();
+      QVERIFY(bar != nullptr);
+      QCOMPARE(Name(CommonColour(image, bar->geometry())), Name(c.titleBar));
+      QVERIFY(MostContrast(image, QRect(0, 0, bar->width() / 2, bar->height()), c.titleBar) >=
+              kTextContrast);
+      for (const QToolButton* symbol : bar->findChildren<QToolButton*>()) {
+        const double ratio =
+            MostContrast(image, symbol->geometry().translated(bar->pos()), c.titleBar);
+        QVERIFY2(ratio >= kFrameContrast, qPrintable(symbol->accessibleName()));
+      }
+    }
+  }
+
+  // Where the program sets no colours of its own, the window is Qt's to the
+  // pixel: light and unknown schemes, a dark scheme over a dark platform
+  // palette, and a window that was dark and is given the platform's back.
+  void unchanged_data() {
+    QTest::addColumn<TitleBarOwner>("owner");
+    QTest::addColumn<ColourScheme>("scheme");
+    QTest::addColumn<bool>("darkBefore");
+    for (const auto& [name, owner] :
+         {std::pair{"desktop's bar", TitleBarOwner::Desktop}, {"own bar", TitleBarOwner::Program}}) {
+      QTest::addRow("light, %s", name) << owner << ColourScheme::Light << false;
+      QTest::addRow("unknown, %s", name) << owner << ColourScheme::Unknown << false;
+      QTest::addRow("dark then light, %s", name) << owner << ColourScheme::Light << true;
+    }
+  }
+  void unchanged() {
+    QFETCH(TitleBarOwner, owner);
+    QFETCH(ColourScheme, scheme);
+    QFETCH(bool, darkBefore);
+    QImage asQtDrawsIt;
+    {
+      Form1 plain(owner);
+      asQtDrawsIt = GrabShown(plain);
+    }
+    Form1 form1(owner);
+    if (darkBefore) {
+      ApplyWindowColours(&form1, kDarkColours);
+      QVERIFY(GrabShown(form1) != asQtDrawsIt);
+    }
+    // While shown, as the scheme changes under a running window.
+    ApplyWindowColours(&form1, ChooseWindowColours(scheme, IsDarkPalette(QApplication::palette())));
+    const QImage image = darkBefore ? Grab(form1) : GrabShown(form1);
+    QVERIFY(!image.isNull());
+    QVERIFY(image == asQtDrawsIt);
+  }
+
+  // The follower sets nothing for the scheme this platform reports (none).
+  void followerLeavesQtsWindow() {
+    QVERIFY(CurrentColourScheme() != ColourScheme::Dark);
+    QImage asQtDrawsIt;
+    {
+      Form1 plain;
+      asQtDrawsIt = GrabShown(plain);
+    }
+    Form1 form1;
+    new ColourSchemeFollower(&form1);
+    QVERIFY(GrabShown(form1) == asQtDrawsIt);
+  }
+
+  // A scheme change while the window is shown repaints it: what the screen
+  // shows (not a fresh grab) turns dark, and light again; a platform palette
+  // that turns dark takes the place of the program's colours.
+  void followsChanges() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QSKIP("Qt 6.4 reports no colour scheme and sends no change");
+#else
+    Form1 form1;
+    new ColourSchemeFollower(&form1);
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    const QPoint background(1, 1);
+    const auto shown = [&form1, background] {
+      return Name(form1.screen()->grabWindow(form1.winId()).toImage().pixel(background));
+    };
+    const QString light = Name(QApplication::palette().color(QPalette::Window).rgb());
+    QTRY_COMPARE(shown(), light);
+    // Qt's offscreen platform has no scheme of its own to change: the signal
+    // is sent as a platform theme sends it.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    emit hints->colorSchemeChanged(Qt::ColorScheme::Dark);
+    QTRY_COMPARE(shown(), Name(kDarkColours.window));
+    emit hints->colorSchemeChanged(Qt::ColorScheme::Light);
+    QTRY_COMPARE(shown(), light);
+
+    emit hints->colorSchemeChanged(Qt::ColorScheme::Dark);
+    QTRY_COMPARE(shown(), Name(kDarkColours.window));
+    const QPalette platform = QApplication::palette();
+    QApplication::setPalette(BreezeDarkPalette());
+    QTRY_COMPARE(shown(), Name(BreezeDarkPalette().color(QPalette::Window).rgb()));
+    QCOMPARE(form1.text1(kAmountField)->palette().color(QPalette::Base),
+             BreezeDarkPalette().color(QPalette::Base));
+    QApplication::setPalette(platform);
+    QTRY_COMPARE(shown(), Name(kDarkColours.window));
+    emit hints->colorSchemeChanged(Qt::ColorScheme::Unknown);
+    QTRY_COMPARE(shown(), light);
+#endif
+  }
+};
+
+}  // namespace decay
+
+QTEST_MAIN(decay::WindowColoursTest)
+#include "window_colours_test.moc"
