@@ -47,6 +47,9 @@ class FrameStyle final : public QProxyStyle {
   QRgb focus_;
 };
 
+// The name the window knows its FrameStyle child by.
+constexpr char kFrameStyleName[] = "decay-frame-style";
+
 // The controls whose frames FrameStyle draws.
 QList<QWidget*> FramedControls(QWidget* window) {
   QList<QWidget*> controls;
@@ -72,10 +75,12 @@ ColourScheme FromQt(Qt::ColorScheme scheme) {
 }  // namespace
 
 void ApplyWindowColours(QWidget* window, const std::optional<WindowColours>& colours) {
-  FrameStyle* const previousStyle = window->findChild<FrameStyle*>({}, Qt::FindDirectChildrenOnly);
-  FrameStyle* style = nullptr;
+  QStyle* const previousStyle =
+      window->findChild<QStyle*>(QLatin1String(kFrameStyleName), Qt::FindDirectChildrenOnly);
+  QStyle* style = nullptr;
   if (colours) {
     style = new FrameStyle(QApplication::style()->name(), colours->border, colours->focus);
+    style->setObjectName(QLatin1String(kFrameStyleName));
     style->setParent(window);
   }
   for (QWidget* control : FramedControls(window)) control->setStyle(style);
