@@ -148,6 +148,7 @@ class WindowColoursTest : public QObject {
       for (const QToolButton* symbol : bar->findChildren<QToolButton*>()) {
         const double ratio =
             MostContrast(image, symbol->geometry().translated(bar->pos()), c.titleBar);
+        qInfo("%s: %.2f:1", qPrintable(symbol->accessibleName()), ratio);
         QVERIFY2(ratio >= kFrameContrast, qPrintable(symbol->accessibleName()));
       }
     }
