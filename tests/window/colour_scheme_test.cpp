@@ -60,8 +60,8 @@ class ColourSchemeTest : public QObject {
     QTest::newRow("black on white") << qRgb(0, 0, 0) << qRgb(255, 255, 255) << 21.0;
     QTest::newRow("white on black") << qRgb(255, 255, 255) << qRgb(0, 0, 0) << 21.0;
     QTest::newRow("a colour on itself") << qRgb(0x30, 0x8c, 0xc6) << qRgb(0x30, 0x8c, 0xc6) << 1.0;
-    QTest::newRow("#777 on white, just short of 4.5") << qRgb(0x77, 0x77, 0x77)
-                                                      << qRgb(255, 255, 255) << 4.478;
+    QTest::newRow("#777 on white, just short of 4.5")
+        << qRgb(0x77, 0x77, 0x77) << qRgb(255, 255, 255) << 4.478;
     QTest::newRow("pure red on white") << qRgb(255, 0, 0) << qRgb(255, 255, 255) << 3.998;
     QTest::newRow("pure green on black") << qRgb(0, 255, 0) << qRgb(0, 0, 0) << 15.304;
     QTest::newRow("alpha is ignored") << qRgba(0, 0, 0, 0) << qRgb(255, 255, 255) << 21.0;
@@ -139,12 +139,11 @@ class ColourSchemeTest : public QObject {
     QTest::newRow("Button") << QPalette::Button << c.button << c.button << c.button;
     QTest::newRow("ButtonText") << QPalette::ButtonText << c.buttonText << c.disabledText
                                 << c.titleBarText;
-    QTest::newRow("Highlight") << QPalette::Highlight << c.highlight << c.highlight
-                               << c.highlight;
-    QTest::newRow("HighlightedText") << QPalette::HighlightedText << c.highlightedText
-                                     << c.highlightedText << c.highlightedText;
-    QTest::newRow("PlaceholderText") << QPalette::PlaceholderText << c.placeholderText
-                                     << c.disabledText << c.placeholderText;
+    QTest::newRow("Highlight") << QPalette::Highlight << c.highlight << c.highlight << c.highlight;
+    QTest::newRow("HighlightedText")
+        << QPalette::HighlightedText << c.highlightedText << c.highlightedText << c.highlightedText;
+    QTest::newRow("PlaceholderText")
+        << QPalette::PlaceholderText << c.placeholderText << c.disabledText << c.placeholderText;
   }
   void windowPalette() {
     QFETCH(QPalette::ColorRole, role);

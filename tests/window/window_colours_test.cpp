@@ -32,9 +32,9 @@ QRgb CommonColour(const QImage& image, QRect area) {
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
   }
-  return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-           return a.second < b.second;
-         })->first;
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
 }
 
 // The contrast of the pixel of `area` that stands out most from `background`:
@@ -110,8 +110,8 @@ class WindowColoursTest : public QObject {
       QVERIFY2(caption >= kTextContrast, qPrintable(label->text()));
 
       const QLineEdit* box = form1.text1(field);
-      const QRect inside = box->geometry().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth,
-                                                    -kFrameWidth);
+      const QRect inside =
+          box->geometry().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
       const QRgb face = CommonColour(image, inside);
       const QRgb frame = image.pixel(box->x(), box->y() + box->height() / 2);
       QVERIFY2(face == c.base || face == c.highlight, qPrintable(Name(face)));
@@ -119,13 +119,12 @@ class WindowColoursTest : public QObject {
       QVERIFY2(MostContrast(image, inside, face) >= kTextContrast, qPrintable(box->text()));
     }
     for (QPushButton* button : {form1.command1(), form1.command2()}) {
-      const QRect inside = button->geometry().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth,
-                                                       -kFrameWidth);
+      const QRect inside =
+          button->geometry().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
       const QRgb face = CommonColour(image, inside);
       QVERIFY2(IsDarkPalette(QPalette(QColor(face))) || RelativeLuminance(face) < 0.1,
                qPrintable(Name(face)));
-      QCOMPARE(Name(image.pixel(button->x(), button->y() + button->height() / 2)),
-               Name(c.border));
+      QCOMPARE(Name(image.pixel(button->x(), button->y() + button->height() / 2)), Name(c.border));
       const double caption = MostContrast(image, inside, face);
       qInfo("%s: face %s, caption %.2f:1", qPrintable(button->text()), qPrintable(Name(face)),
             caption);
@@ -137,8 +136,7 @@ class WindowColoursTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     const QImage focused = Grab(form1);
-    QCOMPARE(Name(focused.pixel(button->x(), button->y() + button->height() / 2)),
-             Name(c.focus));
+    QCOMPARE(Name(focused.pixel(button->x(), button->y() + button->height() / 2)), Name(c.focus));
     if (owner == TitleBarOwner::Program) {
       const TitleBar* bar = form1.findChild<TitleBar*>();
       QVERIFY(bar != nullptr);
@@ -161,8 +159,8 @@ class WindowColoursTest : public QObject {
     QTest::addColumn<TitleBarOwner>("owner");
     QTest::addColumn<ColourScheme>("scheme");
     QTest::addColumn<bool>("darkBefore");
-    for (const auto& [name, owner] :
-         {std::pair{"desktop's bar", TitleBarOwner::Desktop}, {"own bar", TitleBarOwner::Program}}) {
+    for (const auto& [name, owner] : {std::pair{"desktop's bar", TitleBarOwner::Desktop},
+                                      {"own bar", TitleBarOwner::Program}}) {
       QTest::addRow("light, %s", name) << owner << ColourScheme::Light << false;
       QTest::addRow("unknown, %s", name) << owner << ColourScheme::Unknown << false;
       QTest::addRow("dark then light, %s", name) << owner << ColourScheme::Light << true;
