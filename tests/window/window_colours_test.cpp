@@ -37,13 +37,15 @@ QRgb CommonColour(const QImage& image, QRect area) {
       ->first;
 }
 
-// The contrast of the pixel of `area` that stands out most from `background`:
-// the cores of a text's strokes or of a symbol.
-double MostContrast(const QImage& image, QRect area, QRgb background) {
-  double most = 1;
+// The pixel of `area` that stands out most from `background`: the core of a
+// text's strokes or of a symbol, in the colour they are drawn with.
+QRgb StandOut(const QImage& image, QRect area, QRgb background) {
+  QRgb most = background;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
-      most = std::max(most, ContrastRatio(image.pixel(x, y), background));
+      if (ContrastRatio(image.pixel(x, y), background) > ContrastRatio(most, background)) {
+        most = image.pixel(x, y);
+      }
     }
   }
   return most;
@@ -106,8 +108,9 @@ class WindowColoursTest : public QObject {
     for (const FieldIndex field : kFields) {
       const QLabel* label = form1.label1(field);
       QCOMPARE(Name(CommonColour(image, label->geometry())), Name(c.window));
-      const double caption = MostContrast(image, label->geometry(), c.window);
-      QVERIFY2(caption >= kTextContrast, qPrintable(label->text()));
+      const QRgb caption = StandOut(image, label->geometry(), c.window);
+      QCOMPARE(Name(caption), Name(c.windowText));
+      QVERIFY2(ContrastRatio(caption, c.window) >= kTextContrast, qPrintable(label->text()));
 
       const QLineEdit* box = form1.text1(field);
       const QRect inside =
@@ -116,7 +119,9 @@ class WindowColoursTest : public QObject {
       const QRgb frame = image.pixel(box->x(), box->y() + box->height() / 2);
       QVERIFY2(face == c.base || face == c.highlight, qPrintable(Name(face)));
       QCOMPARE(Name(frame), Name(box->hasFocus() ? c.focus : c.border));
-      QVERIFY2(MostContrast(image, inside, face) >= kTextContrast, qPrintable(box->text()));
+      const QRgb text = StandOut(image, inside, face);
+      QCOMPARE(Name(text), Name(face == c.base ? c.text : c.highlightedText));
+      QVERIFY2(ContrastRatio(text, face) >= kTextContrast, qPrintable(box->text()));
     }
     for (QPushButton* button : {form1.command1(), form1.command2()}) {
       const QRect inside =
@@ -125,10 +130,12 @@ class WindowColoursTest : public QObject {
       QVERIFY2(IsDarkPalette(QPalette(QColor(face))) || RelativeLuminance(face) < 0.1,
                qPrintable(Name(face)));
       QCOMPARE(Name(image.pixel(button->x(), button->y() + button->height() / 2)), Name(c.border));
-      const double caption = MostContrast(image, inside, face);
+      const QRgb caption = StandOut(image, inside, face);
+      QCOMPARE(Name(caption), Name(c.buttonText));
+      const double ratio = ContrastRatio(caption, face);
       qInfo("%s: face %s, caption %.2f:1", qPrintable(button->text()), qPrintable(Name(face)),
-            caption);
-      QVERIFY2(caption >= kTextContrast, qPrintable(button->text()));
+            ratio);
+      QVERIFY2(ratio >= kTextContrast, qPrintable(button->text()));
     }
     // The focus frame moves with the keyboard focus.
     QPushButton* const button = form1.command1();
@@ -141,12 +148,16 @@ class WindowColoursTest : public QObject {
       const TitleBar* bar = form1.findChild<TitleBar*>();
       QVERIFY(bar != nullptr);
       QCOMPARE(Name(CommonColour(image, bar->geometry())), Name(c.titleBar));
-      QVERIFY(MostContrast(image, QRect(0, 0, bar->width() / 2, bar->height()), c.titleBar) >=
-              kTextContrast);
+      const QRgb title = StandOut(image, QRect(0, 0, bar->width() / 2, bar->height()), c.titleBar);
+      QCOMPARE(Name(title), Name(c.titleBarText));
+      QVERIFY(ContrastRatio(title, c.titleBar) >= kTextContrast);
+      // The symbols in the title's colour, whatever colour the style gives them.
       for (const QToolButton* symbol : bar->findChildren<QToolButton*>()) {
-        const double ratio =
-            MostContrast(image, symbol->geometry().translated(bar->pos()), c.titleBar);
-        qInfo("%s: %.2f:1", qPrintable(symbol->accessibleName()), ratio);
+        const QRgb core = StandOut(image, symbol->geometry().translated(bar->pos()), c.titleBar);
+        const double ratio = ContrastRatio(core, c.titleBar);
+        qInfo("%s: %s, %.2f:1", qPrintable(symbol->accessibleName()), qPrintable(Name(core)),
+              ratio);
+        QCOMPARE(Name(core), Name(c.titleBarText));
         QVERIFY2(ratio >= kFrameContrast, qPrintable(symbol->accessibleName()));
       }
     }
