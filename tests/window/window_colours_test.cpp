@@ -1,8 +1,9 @@
 // The window in the desktop's colour scheme, on Qt's offscreen platform: in
 // the dark colours every control, caption and the own title bar drawn dark
 // and readable; in the light and unknown schemes, and after going back to
-// one, the window exactly as Qt draws it, pixel for pixel; and (Qt 6.5 on) a
-// change of the scheme while the window is shown repaints it.
+// one, the window exactly as Qt draws it, pixel for pixel; a platform
+// palette that turns dark taking the program's colours' place; and (Qt 6.5
+// on) a change of the scheme while the window is shown repainting it.
 #include "desktop/window_colours.h"
 
 #include <QLabel>
@@ -65,7 +66,6 @@ QImage GrabShown(Form1& form1) {
 
 QString Name(QRgb colour) { return QColor(colour).name(); }
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 // A palette as KDE's Breeze Dark platform theme gives it.
 QPalette BreezeDarkPalette() {
   QPalette palette(QColor(0x29, 0x2c, 0x30), QColor(0x20, 0x23, 0x26));
@@ -75,7 +75,6 @@ QPalette BreezeDarkPalette() {
   palette.setColor(QPalette::Base, QColor(0x14, 0x16, 0x18));
   return palette;
 }
-#endif
 
 }  // namespace
 
@@ -212,8 +211,7 @@ class WindowColoursTest : public QObject {
   }
 
   // A scheme change while the window is shown repaints it: what the screen
-  // shows (not a fresh grab) turns dark, and light again; a platform palette
-  // that turns dark takes the place of the program's colours.
+  // shows (not a fresh grab) turns dark, and light again.
   void followsChanges() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     QSKIP("Qt 6.4 reports no colour scheme and sends no change");
@@ -235,8 +233,24 @@ class WindowColoursTest : public QObject {
     QTRY_COMPARE(shown(), Name(kDarkColours.window));
     emit hints->colorSchemeChanged(Qt::ColorScheme::Light);
     QTRY_COMPARE(shown(), light);
-
     emit hints->colorSchemeChanged(Qt::ColorScheme::Dark);
+    QTRY_COMPARE(shown(), Name(kDarkColours.window));
+    emit hints->colorSchemeChanged(Qt::ColorScheme::Unknown);
+    QTRY_COMPARE(shown(), light);
+#endif
+  }
+
+  // Under a dark scheme (given here, as Qt 6.4 reports none), a platform
+  // palette that turns dark takes the place of the program's colours, and
+  // gives it back when it turns light again.
+  void followsPlatformPalette() {
+    Form1 form1;
+    new ColourSchemeFollower(&form1, ColourScheme::Dark);
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    const auto shown = [&form1] {
+      return Name(form1.screen()->grabWindow(form1.winId()).toImage().pixel(1, 1));
+    };
     QTRY_COMPARE(shown(), Name(kDarkColours.window));
     const QPalette platform = QApplication::palette();
     QApplication::setPalette(BreezeDarkPalette());
@@ -245,9 +259,6 @@ class WindowColoursTest : public QObject {
              BreezeDarkPalette().color(QPalette::Base));
     QApplication::setPalette(platform);
     QTRY_COMPARE(shown(), Name(kDarkColours.window));
-    emit hints->colorSchemeChanged(Qt::ColorScheme::Unknown);
-    QTRY_COMPARE(shown(), light);
-#endif
   }
 };
 

@@ -100,14 +100,15 @@ ColourScheme CurrentColourScheme() {
 #endif
 }
 
-ColourSchemeFollower::ColourSchemeFollower(QWidget* window) : QObject(window), window_(window) {
+ColourSchemeFollower::ColourSchemeFollower(QWidget* window, ColourScheme scheme)
+    : QObject(window), window_(window) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
   connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
-          [this](Qt::ColorScheme scheme) { Follow(FromQt(scheme)); });
+          [this](Qt::ColorScheme changed) { Follow(FromQt(changed)); });
+#endif
   // A platform theme may change its palette with the scheme, or after it.
   QCoreApplication::instance()->installEventFilter(this);
-  Follow(CurrentColourScheme());
-#endif
+  Follow(scheme);
 }
 
 bool ColourSchemeFollower::eventFilter(QObject* watched, QEvent* event) {

@@ -22,15 +22,16 @@ void ApplyWindowColours(QWidget* window, const std::optional<WindowColours>& col
 // Unknown before.
 ColourScheme CurrentColourScheme();
 
-// Keeps `window` (its parent) in the colours chosen for the desktop's scheme:
-// from Qt 6.5 on it follows QStyleHints::colorSchemeChanged and the
-// platform's palette changes while the program runs; on Qt 6.4, which reports
-// no scheme, it sets nothing and the window is Qt's.
+// Keeps `window` (its parent) in the colours chosen for the desktop's scheme,
+// `scheme` at first, and for the platform's palette, also when it changes
+// while the program runs; from Qt 6.5 on it follows
+// QStyleHints::colorSchemeChanged too. On Qt 6.4, which reports no scheme,
+// it sets nothing and the window is Qt's.
 class ColourSchemeFollower final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ColourSchemeFollower(QWidget* window);
+  explicit ColourSchemeFollower(QWidget* window, ColourScheme scheme = CurrentColourScheme());
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
