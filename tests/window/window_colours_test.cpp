@@ -197,6 +197,24 @@ class WindowColoursTest : public QObject {
     QVERIFY(image == asQtDrawsIt);
   }
 
+  // Where the bar's palette is light, the bar is what Qt draws for any
+  // widget: the window's colour, and on its buttons the style's own symbols.
+  void lightTitleBar() {
+    Form1 form1(TitleBarOwner::Program);
+    const QImage image = GrabShown(form1);
+    const TitleBar* bar = form1.findChild<TitleBar*>();
+    QVERIFY(bar != nullptr);
+    QCOMPARE(Name(CommonColour(image, bar->geometry())),
+             Name(QApplication::palette().color(QPalette::Window).rgb()));
+    const std::map<QString, QStyle::StandardPixmap> symbols{
+        {"最小化", QStyle::SP_TitleBarMinButton}, {"閉じる", QStyle::SP_TitleBarCloseButton}};
+    for (const QToolButton* button : bar->findChildren<QToolButton*>()) {
+      const QSize size = button->iconSize();
+      const QIcon style = bar->style()->standardIcon(symbols.at(button->accessibleName()));
+      QCOMPARE(button->icon().pixmap(size).toImage(), style.pixmap(size).toImage());
+    }
+  }
+
   // The follower sets nothing for the scheme this platform reports (none).
   void followerLeavesQtsWindow() {
     QVERIFY(CurrentColourScheme() != ColourScheme::Dark);
