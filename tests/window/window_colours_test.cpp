@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleHints>
@@ -195,6 +196,36 @@ class WindowColoursTest : public QObject {
     const QImage image = darkBefore ? Grab(form1) : GrabShown(form1);
     QVERIFY(!image.isNull());
     QVERIFY(image == asQtDrawsIt);
+  }
+
+  // A field's context menu, a window of its own, in the window's colours.
+  void contextMenu_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+  }
+  void contextMenu() {
+    QFETCH(bool, dark);
+    const WindowColours& c = kDarkColours;
+    Form1 form1;
+    ApplyWindowColours(&form1, dark ? std::optional(c) : std::nullopt);
+    QVERIFY(!GrabShown(form1).isNull());
+    const std::unique_ptr<QMenu> menu(form1.text1(kAmountField)->createStandardContextMenu());
+    menu->popup(form1.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    if (!dark) {
+      QCOMPARE(menu->palette(), QApplication::palette(menu.get()));
+      return;
+    }
+    // Fusion draws the menu's face from Base, a shade lighter.
+    const QImage image = Grab(*menu);
+    const QRgb face = CommonColour(image, image.rect());
+    const QRgb text = StandOut(image, image.rect(), face);
+    QCOMPARE(Name(text), Name(c.text));
+    const double ratio = ContrastRatio(text, face);
+    qInfo("the context menu: face %s, text %.2f:1", qPrintable(Name(face)), ratio);
+    QVERIFY2(RelativeLuminance(face) < RelativeLuminance(c.border), qPrintable(Name(face)));
+    QVERIFY2(ratio >= kTextContrast, qPrintable(Name(face)));
   }
 
   // Where the bar's palette is light, the bar is what Qt draws for any

@@ -47,8 +47,47 @@ class FrameStyle final : public QProxyStyle {
   QRgb focus_;
 };
 
-// The name the window knows its FrameStyle child by.
-constexpr char kFrameStyleName[] = "decay-frame-style";
+// What the program's colours need beside the window's palette, alive while
+// they are set: the frame style for its fields and buttons, and the palette
+// for the popups its controls open (a field's context menu), which as
+// windows of their own inherit none.
+class ProgramColours final : public QObject {
+ public:
+  static constexpr char kName[] = "decay-program-colours";
+
+  ProgramColours(QWidget* window, const WindowColours& colours)
+      : QObject(window),
+        window_(window),
+        palette_(WindowPalette(colours)),
+        style_(QApplication::style()->name(), colours.border, colours.focus) {
+    setObjectName(QLatin1String(kName));
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  QStyle* frameStyle() { return &style_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+      auto* popup = static_cast<QWidget*>(watched);
+      if (popup->isWindow() && OpenedFromWindow(popup)) popup->setPalette(palette_);
+    }
+    return false;
+  }
+
+ private:
+  bool OpenedFromWindow(const QWidget* popup) const {
+    for (const QWidget* parent = popup->parentWidget(); parent != nullptr;
+         parent = parent->parentWidget()) {
+      if (parent == window_) return true;
+    }
+    return false;
+  }
+
+  QWidget* window_;
+  QPalette palette_;
+  FrameStyle style_;
+};
 
 // The controls whose frames FrameStyle draws.
 QList<QWidget*> FramedControls(QWidget* window) {
@@ -75,21 +114,18 @@ ColourScheme FromQt(Qt::ColorScheme scheme) {
 }  // namespace
 
 void ApplyWindowColours(QWidget* window, const std::optional<WindowColours>& colours) {
-  QStyle* const previousStyle =
-      window->findChild<QStyle*>(QLatin1String(kFrameStyleName), Qt::FindDirectChildrenOnly);
-  QStyle* style = nullptr;
-  if (colours) {
-    style = new FrameStyle(QApplication::style()->name(), colours->border, colours->focus);
-    style->setObjectName(QLatin1String(kFrameStyleName));
-    style->setParent(window);
+  QObject* const previous =
+      window->findChild<QObject*>(QLatin1String(ProgramColours::kName), Qt::FindDirectChildrenOnly);
+  ProgramColours* const current = colours ? new ProgramColours(window, *colours) : nullptr;
+  for (QWidget* control : FramedControls(window)) {
+    control->setStyle(current != nullptr ? current->frameStyle() : nullptr);
   }
-  for (QWidget* control : FramedControls(window)) control->setStyle(style);
   // An empty palette sets no role: the widget takes the platform's again.
   window->setPalette(colours ? WindowPalette(*colours) : QPalette());
   for (TitleBar* bar : window->findChildren<TitleBar*>()) {
     bar->setPalette(colours ? TitleBarPalette(*colours) : QPalette());
   }
-  delete previousStyle;
+  delete previous;
 }
 
 ColourScheme CurrentColourScheme() {
