@@ -241,7 +241,8 @@ class WindowColoursTest : public QObject {
         {"最小化", QStyle::SP_TitleBarMinButton}, {"閉じる", QStyle::SP_TitleBarCloseButton}};
     for (const QToolButton* button : bar->findChildren<QToolButton*>()) {
       const QSize size = button->iconSize();
-      const QIcon style = bar->style()->standardIcon(symbols.at(button->accessibleName()));
+      const QIcon style =
+          bar->style()->standardIcon(symbols.at(button->accessibleName()), nullptr, button);
       QCOMPARE(button->icon().pixmap(size).toImage(), style.pixmap(size).toImage());
     }
   }

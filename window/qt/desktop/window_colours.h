@@ -13,9 +13,9 @@ class QWidget;
 
 namespace decay {
 
-// Draws `window`, its controls and its own title bar in `colours`; given
-// nothing, gives them back the platform's palette and style, so that the
-// window is drawn exactly as Qt draws it.
+// Draws `window`, its controls, its own title bar and the popups its
+// controls open in `colours`; given nothing, gives them back the platform's
+// palette and style, so that the window is drawn exactly as Qt draws it.
 void ApplyWindowColours(QWidget* window, const std::optional<WindowColours>& colours);
 
 // The scheme Qt reports now: QStyleHints::colorScheme from Qt 6.5 on,
