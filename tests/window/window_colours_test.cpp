@@ -93,8 +93,8 @@ class WindowColoursTest : public QObject {
 
   // Each control in the dark colours: its face the table's, its frame the
   // border (the focus colour on the focused field, then on a button reached
-  // by Tab), its text at least 4.5:1 against its face; the own title bar in
-  // its colours, its symbols at least 3:1.
+  // by Tab), its text in the table's colour and at least 4.5:1 against its
+  // face; the own title bar in its colours, its symbols in the title's.
   void darkWindow_data() { owner_data(); }
   void darkWindow() {
     QFETCH(TitleBarOwner, owner);
@@ -127,8 +127,8 @@ class WindowColoursTest : public QObject {
       const QRect inside =
           button->geometry().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
       const QRgb face = CommonColour(image, inside);
-      QVERIFY2(IsDarkPalette(QPalette(QColor(face))) || RelativeLuminance(face) < 0.1,
-               qPrintable(Name(face)));
+      // Fusion shades the face from Button: darker than the frames.
+      QVERIFY2(RelativeLuminance(face) < RelativeLuminance(c.border), qPrintable(Name(face)));
       QCOMPARE(Name(image.pixel(button->x(), button->y() + button->height() / 2)), Name(c.border));
       const QRgb caption = StandOut(image, inside, face);
       QCOMPARE(Name(caption), Name(c.buttonText));
