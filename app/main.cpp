@@ -5,6 +5,7 @@
 #include "desktop/display_choice.h"
 #include "desktop/title_bar.h"
 #include "desktop/wayland_safe_application.h"
+#include "desktop/window_colours.h"
 #include "form1.h"
 #include "japanese_translation.h"
 #include "qt_session.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
   decay::InstallJapaneseTranslation(application);
 
   decay::Form1 form1(decay::ChooseTitleBarOwner());
+  new decay::ColourSchemeFollower(&form1);  // the window's child
   form1.show();
   return QApplication::exec();
 }

@@ -40,6 +40,11 @@
 // QPushButton answers Enter    | Enter handled by the       | none: Qt's       | Qt 6.4, 6.8
 // only as auto-default, which  | button (push_button.h)     | behaviour on     |
 // makes it the default button  |                            | every version    |
+//
+// Under a dark scheme Fusion   | dark colours of the        | a dark scheme    | Qt 6.4, 6.8
+// keeps its light palette, and | program's own, frames by a | (Qt 6.5 on) over | (offscreen)
+// derives frames and title-bar | proxy style, own symbols   | a light platform |
+// symbols it cannot show there | (window_colours.h)         | palette          |
 
 #include <QWidget>
 #include <array>

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "colour_scheme.h"
 #include "form1_layout.h"
 #include "qt_utf8.h"
 
@@ -32,6 +33,10 @@ constexpr std::string_view kCloseName = "閉じる";
 constexpr QSize kButtonSize{16, 16};
 constexpr int kButtonGap = 2;
 constexpr int kTitleIndent = 6;
+// The symbols drawn on a dark bar: their strokes, and their room from the
+// button's edges.
+constexpr int kSymbolStroke = 2;
+constexpr int kSymbolInset = 4;
 
 void NoteGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface,
                 uint32_t /*version*/) {
@@ -58,14 +63,37 @@ bool CompositorOffersDecorations() {
   return offered || !answered;
 }
 
-QToolButton* MakeButton(QWidget* bar, QStyle::StandardPixmap icon, std::string_view name) {
+QToolButton* MakeButton(QWidget* bar, std::string_view name) {
   auto* button = new QToolButton(bar);
-  button->setIcon(bar->style()->standardIcon(icon, nullptr, button));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   button->setAccessibleName(ToQString(name));
   button->resize(kButtonSize);
   return button;
+}
+
+// The frame's symbol drawn in `colour`, for a dark bar: minimise a bar at
+// the foot, close a cross, in strokes of kSymbolStroke pixels.
+QIcon DrawnSymbol(QStyle::StandardPixmap symbol, QColor colour) {
+  QIcon icon;
+  for (const int scale : {1, 2}) {
+    QPixmap pixmap(kButtonSize * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(colour, kSymbolStroke, Qt::SolidLine, Qt::FlatCap));
+    const QRect box = QRect(QPoint(), kButtonSize)
+                          .adjusted(kSymbolInset, kSymbolInset, -kSymbolInset, -kSymbolInset);
+    if (symbol == QStyle::SP_TitleBarCloseButton) {
+      painter.drawLine(box.topLeft(), box.bottomRight());
+      painter.drawLine(box.topRight(), box.bottomLeft());
+    } else {
+      painter.drawLine(box.bottomLeft(), box.bottomRight());
+    }
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 }  // namespace
@@ -84,25 +112,40 @@ TitleBarOwner ChooseTitleBarOwner() {
 TitleBar::TitleBar(QWidget* window) : QWidget(window) {
   setGeometry(0, 0, window->width(), kHeight);
   // Left to right, as a screen reader reads them: minimise, then close.
-  std::vector<QToolButton*> buttons;
   if (form1::kFrame.minimizeButton) {
-    buttons.push_back(MakeButton(this, QStyle::SP_TitleBarMinButton, kMinimiseName));
-    connect(buttons.back(), &QToolButton::clicked, window, &QWidget::showMinimized);
+    buttons_.emplace_back(MakeButton(this, kMinimiseName), QStyle::SP_TitleBarMinButton);
+    connect(buttons_.back().first, &QToolButton::clicked, window, &QWidget::showMinimized);
   }
   if (form1::kFrame.closeButton) {
-    buttons.push_back(MakeButton(this, QStyle::SP_TitleBarCloseButton, kCloseName));
+    buttons_.emplace_back(MakeButton(this, kCloseName), QStyle::SP_TitleBarCloseButton);
     // As the compositor's close would: the window's close event decides.
-    connect(buttons.back(), &QToolButton::clicked, window, &QWidget::close);
+    connect(buttons_.back().first, &QToolButton::clicked, window, &QWidget::close);
   }
   int right = width();
-  for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
-    right -= kButtonGap + (*button)->width();
-    (*button)->move(right, (kHeight - (*button)->height()) / 2);
+  for (auto button = buttons_.rbegin(); button != buttons_.rend(); ++button) {
+    right -= kButtonGap + button->first->width();
+    button->first->move(right, (kHeight - button->first->height()) / 2);
   }
+  ShowSymbols();
+}
+
+void TitleBar::ShowSymbols() {
+  for (const auto& [button, symbol] : buttons_) {
+    button->setIcon(IsDarkPalette(palette())
+                        ? DrawnSymbol(symbol, palette().color(QPalette::ButtonText))
+                        : style()->standardIcon(symbol, nullptr, button));
+  }
+}
+
+void TitleBar::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) ShowSymbols();
+  QWidget::changeEvent(event);
 }
 
 void TitleBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  // The window's own colour unless the bar's palette has a colour of its own.
+  painter.fillRect(rect(), palette().color(QPalette::Window));
   // From the bar's left end to its buttons.
   const int end = children().isEmpty() ? width() : childrenRect().left();
   const QRect room(kTitleIndent, 0, end - 2 * kTitleIndent, kHeight);

@@ -12,13 +12,22 @@
 // its own), moves the window when dragged, and does nothing on a double-click.
 // What it does not: resize (the window has a fixed size) or show a system
 // menu. Where the compositor draws the frame (KWin, sway), on X11 and
-// elsewhere, the program draws no bar and nothing changes.
+// elsewhere, the program draws no bar and nothing changes. Its colours are
+// its palette's: Window behind, WindowText for the title, the style's
+// symbols; under a dark palette symbols of its own in ButtonText, as the
+// style's come in greys of their own (Fusion's: 2.45:1 on the dark bar with
+// Qt 6.8).
 
 #include <QStringView>
+#include <QStyle>
 #include <QWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "own_title_bar.h"
+
+class QToolButton;
 
 namespace decay {
 
@@ -52,9 +61,16 @@ class TitleBar final : public QWidget {
   explicit TitleBar(QWidget* window);
 
  protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  // Gives each button its symbol in the bar's palette.
+  void ShowSymbols();
+
+  std::vector<std::pair<QToolButton*, QStyle::StandardPixmap>> buttons_;
 };
 
 }  // namespace decay
