@@ -30,8 +30,9 @@ packages_for() {
       # Qt's window-system interface, for the window's size on Wayland.
       echo qt6-base-private-dev
       # libwayland's client, to ask a Wayland compositor whether it draws
-      # the window's frame.
-      echo libwayland-dev
+      # the window's frame and for its outputs' scale; GIO, for GNOME's
+      # settings of mutter.
+      echo libwayland-dev libglib2.0-dev
       # The manual page's converter.
       echo scdoc ;;
     e2e)
@@ -58,7 +59,7 @@ packages_for() {
       # links with: debian/control's Build-Depends without those of the tests.
       echo cmake ninja-build make dpkg-dev debhelper scdoc appstream libfast-float-dev \
            crossbuild-essential-arm64
-      echo qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 libgl-dev:arm64 ;;
+      echo qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 libglib2.0-dev:arm64 libgl-dev:arm64 ;;
     releases)
       # The clean roots, and the source package that is built in them; qemu
       # for the arm64 programs that the arm64 builds' tests start.

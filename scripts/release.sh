@@ -142,8 +142,9 @@ toolchain=$work/decay-calc_${version}_toolchain.txt
 {
   echo "Debian $(cat /etc/debian_version) ($(dpkg --print-architecture))"
   dpkg-query -W -f '${binary:Package} ${Version}\n' dpkg-dev debhelper cmake ninja-build g++ \
-    qt6-base-dev qt6-base-private-dev libwayland-dev libfast-float-dev scdoc \
+    qt6-base-dev qt6-base-private-dev libwayland-dev libglib2.0-dev libfast-float-dev scdoc \
     g++-aarch64-linux-gnu qt6-base-dev:arm64 qt6-base-private-dev:arm64 libwayland-dev:arm64 \
+    libglib2.0-dev:arm64 \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
     osslsigncode emscripten nodejs xz-utils python3 zlib1g
 } >"$toolchain"

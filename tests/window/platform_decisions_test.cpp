@@ -85,6 +85,82 @@ class PlatformDecisionsTest : public QObject {
     QCOMPARE(QString::fromLatin1(platform != nullptr ? platform : ""), qtPlatformSet);
   }
 
+  // What decides sharpness where both displays are there: the largest output
+  // scale as wl_output gives it (0: not read) and mutter's experimental
+  // features on GNOME (not read where the list is null). Native Wayland
+  // wherever the compositor would scale an X11 window; X11 wherever it would
+  // not, or nothing could be read.
+  void sharpness_data() {
+    QTest::addColumn<bool>("qtPlatform");
+    QTest::addColumn<QString>("desktops");
+    QTest::addColumn<int>("outputScale");
+    QTest::addColumn<bool>("featuresRead");
+    QTest::addColumn<QStringList>("features");
+    QTest::addColumn<DisplayChoice>("choice");
+    const auto qt = DisplayChoice::LeftToQt;
+    const auto wayland = DisplayChoice::WaylandFirst;
+    const auto x11 = DisplayChoice::X11First;
+    const QStringList none;
+    const QStringList framebuffer{"scale-monitor-framebuffer"};
+    const QStringList native{"xwayland-native-scaling"};
+    const QStringList both{"scale-monitor-framebuffer", "xwayland-native-scaling"};
+    // GNOME: mutter gives 125 % and 150 % to wl_output as 2, as it does 200 %.
+    QTest::newRow("GNOME 100 %") << false << "GNOME" << 1 << true << none << x11;
+    QTest::newRow("GNOME 100 %, scale-monitor-framebuffer")
+        << false << "GNOME" << 1 << true << framebuffer << x11;
+    QTest::newRow("GNOME 200 %: X11 drawn at 2") << false << "GNOME" << 2 << true << none << x11;
+    QTest::newRow("GNOME 200 %, xwayland-native-scaling alone")
+        << false << "GNOME" << 2 << true << native << x11;
+    QTest::newRow("GNOME 200 %, 150 %, 125 %, scale-monitor-framebuffer: X11 scaled up")
+        << false << "GNOME" << 2 << true << framebuffer << wayland;
+    QTest::newRow("GNOME 125 %, 150 %, both features: X11 scaled down from 2")
+        << false << "GNOME" << 2 << true << both << wayland;
+    QTest::newRow("GNOME 300 %, scale-monitor-framebuffer")
+        << false << "GNOME" << 3 << true << framebuffer << wayland;
+    QTest::newRow("Ubuntu's GNOME 150 %, scale-monitor-framebuffer")
+        << false << "ubuntu:GNOME" << 2 << true << framebuffer << wayland;
+    QTest::newRow("GNOME 200 %, the features not read (no schema, no session bus)")
+        << false << "GNOME" << 2 << false << none << x11;
+    QTest::newRow("GNOME, the scale not read")
+        << false << "GNOME" << 0 << true << framebuffer << x11;
+    // weston and any other compositor but mutter: Xwayland draws at scale 1.
+    QTest::newRow("weston --scale=1") << false << "" << 1 << false << none << x11;
+    QTest::newRow("weston --scale=2: X11 scaled up")
+        << false << "" << 2 << false << none << wayland;
+    QTest::newRow("weston --scale=3") << false << "" << 3 << false << none << wayland;
+    QTest::newRow("weston named, --scale=2") << false << "weston" << 2 << false << none << wayland;
+    QTest::newRow("weston, the scale not read") << false << "" << 0 << false << none << x11;
+    QTest::newRow("mutter's features count on GNOME only")
+        << false << "GNOME-Flashback" << 2 << true << none << wayland;
+    // What chose before still chooses.
+    QTest::newRow("QT_QPA_PLATFORM over weston --scale=2")
+        << true << "" << 2 << false << none << qt;
+    QTest::newRow("QT_QPA_PLATFORM over GNOME 150 %, scale-monitor-framebuffer")
+        << true << "GNOME" << 2 << true << framebuffer << qt;
+    QTest::newRow("KDE Plasma at 100 %") << false << "KDE" << 1 << false << none << wayland;
+  }
+  void sharpness() {
+    QFETCH(bool, qtPlatform);
+    QFETCH(QString, desktops);
+    QFETCH(int, outputScale);
+    QFETCH(bool, featuresRead);
+    QFETCH(QStringList, features);
+    QFETCH(DisplayChoice, choice);
+    const std::string names = desktops.toStdString();
+    DisplayEnvironment environment{.qtPlatform = qtPlatform,
+                                   .x11 = true,
+                                   .wayland = true,
+                                   .desktops = names,
+                                   .outputScale = outputScale};
+    if (featuresRead) {
+      environment.mutterFeatures.emplace();
+      for (const QString& feature : features) {
+        environment.mutterFeatures->push_back(feature.toStdString());
+      }
+    }
+    QCOMPARE(ChooseDisplay(environment), choice);
+  }
+
   // The title bar: the program's own only on native Wayland where the
   // compositor offers no decorations (weston, GNOME's mutter); the compositor
   // is asked there only.

@@ -39,16 +39,8 @@ std::array<struct sigaction, kEndingSignals.size()> previousActions{};
 bool signalsCaught = false;
 
 using environment::IsSet;
+using environment::SessionBusRuns;
 
-// The places libdbus looks for the session bus before it autolaunches one.
-bool SessionBusRuns() {
-  if (IsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
-  if (!IsSet("XDG_RUNTIME_DIR")) return false;
-  const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus";
-  struct stat status {};
-  return ::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
-         status.st_uid == ::getuid();
-}
 
 // A new folder only this user can enter, in the temporary folder Qt would
 // use; empty when it cannot be made.

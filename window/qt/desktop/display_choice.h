@@ -5,11 +5,17 @@
 // (environment.h).
 //
 // Where a session offers both: native Wayland where the compositor draws the
-// frame and keeps the fixed size (KDE Plasma, sway), sharp at any scale; X11
-// elsewhere (GNOME, weston), for the opening position and the desktop's own
-// frame. The reasons and figures: docs/desktops.md, docs/design-notes.md.
+// frame and keeps the fixed size (KDE Plasma, sway), sharp at any scale, and
+// where the compositor would scale an X11 window's pixels up (weston and
+// others at a scale above 1; GNOME at one with mutter's
+// scale-monitor-framebuffer); X11 elsewhere, for the opening position and the
+// desktop's own frame. The reasons and figures: docs/desktops.md,
+// docs/design-notes.md.
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace decay {
 
@@ -21,6 +27,13 @@ struct DisplayEnvironment {
   bool sway = false;        // SWAYSOCK is set: sway gives it to its own clients
   // XDG_CURRENT_DESKTOP: the desktops' names, separated by ":".
   std::string_view desktops;
+  // The largest scale among the Wayland compositor's outputs, a whole number
+  // as wl_output gives it (mutter gives 125 % and 150 % as 2); 0 where it was
+  // not read.
+  int outputScale = 0;
+  // GNOME's org.gnome.mutter experimental-features, such as
+  // "scale-monitor-framebuffer"; empty where they were not read.
+  std::optional<std::vector<std::string>> mutterFeatures = std::nullopt;
 };
 
 enum class DisplayChoice {
@@ -38,7 +51,10 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& environment);
 const char* QtPlatformFor(DisplayChoice choice);
 
 // The choice for this process's environment, set into QT_QPA_PLATFORM.
-// Returns false where no display is named.
+// Where the variables alone would give X11, the compositor's outputs are read
+// on a short Wayland connection, and on GNOME mutter's settings; whatever
+// cannot be read leaves the choice to the variables, silently. Returns false
+// where no display is named.
 bool ChooseDisplay();
 
 }  // namespace decay
