@@ -2,7 +2,7 @@
 # is watched and stopped at exit (session.sh).
 #
 #   open_session [--x WIDTHxHEIGHT] [--no-window-manager] [--accessibility]
-#                [--weston | --weston-xwayland]
+#                [--weston | --weston-xwayland] [--weston-scale N]
 #
 #   --x                  a private X server of that size (x_session.sh), with
 #                        openbox unless --no-window-manager
@@ -10,6 +10,7 @@
 #                        accessibility bus (accessibility_bus.sh)
 #   --weston             weston in a window of that X server, for Wayland
 #   --weston-xwayland    the same, with weston's Xwayland (weston_session.sh)
+#   --weston-scale       weston's output at that scale (1 unless given)
 # Orca, which a test starts when it is ready to listen, comes from
 # orca_session.sh.
 here_desktop_session=$(dirname "${BASH_SOURCE[0]}")
@@ -18,7 +19,7 @@ source "$here_desktop_session/accessibility_bus.sh"
 source "$here_desktop_session/weston_session.sh"
 
 open_session() {
-  local size="" window_manager=yes accessibility=no weston=()
+  local size="" window_manager=yes accessibility=no weston=() weston_scale=1
   while [ $# -gt 0 ]; do
     case $1 in
       --x) size=$2; shift ;;
@@ -26,6 +27,7 @@ open_session() {
       --accessibility) accessibility=yes ;;
       --weston) weston=(start_weston_session) ;;
       --weston-xwayland) weston=(start_weston_session --xwayland) ;;
+      --weston-scale) weston_scale=$2; shift ;;
       *) echo "open_session: unknown option $1" >&2; return 2 ;;
     esac
     shift
@@ -36,6 +38,6 @@ open_session() {
     if [ "$window_manager" = yes ]; then start_x_session "$size"
     else start_x_session "$size" --no-window-manager; fi
   fi
-  [ ${#weston[@]} -eq 0 ] || "${weston[@]}"
+  [ ${#weston[@]} -eq 0 ] || "${weston[@]}" --scale "$weston_scale"
   [ "$accessibility" = no ] || start_accessibility_bus
 }

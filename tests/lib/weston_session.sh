@@ -5,14 +5,23 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 weston_output=800x600
 
-# start_weston_session [--xwayland]: starts weston inside a window of the X
-# server, with a black desktop and no panel (so that a window is easy to find
-# in a screenshot), and exports WAYLAND_DISPLAY for it. With --xwayland weston
-# runs X clients too (Xwayland, started on the first one): weston_x_display
-# names its X display.
+# start_weston_session [--xwayland] [--scale N]: starts weston inside a window
+# of the X server, with a black desktop and no panel (so that a window is easy
+# to find in a screenshot), and exports WAYLAND_DISPLAY for it. With
+# --xwayland weston runs X clients too (Xwayland, started on the first one):
+# weston_x_display names its X display. With --scale its output has that
+# scale, and its window on the X server is that many times as wide and high.
 start_weston_session() {
   weston_xwayland=()
-  [ "${1:-}" = --xwayland ] && weston_xwayland=(--xwayland)
+  local scale=1
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --xwayland) weston_xwayland=(--xwayland) ;;
+      --scale) scale=$2; shift ;;
+      *) echo "start_weston_session: unknown option $1" >&2; return 2 ;;
+    esac
+    shift
+  done
   weston_scratch=$(session_scratch)/weston
   mkdir -p "$weston_scratch"
   cat >"$weston_scratch/weston.ini" <<'INI'
@@ -25,8 +34,9 @@ INI
   weston_socket=wayland-test
   # --debug lets weston-screenshooter take pictures.
   weston --backend=x11-backend.so --use-pixman --width="${weston_output%x*}" \
-    --height="${weston_output#*x}" --socket="$weston_socket" --config="$weston_scratch/weston.ini" \
-    --idle-time=0 --debug "${weston_xwayland[@]}" >"$weston_scratch/weston.log" 2>&1 &
+    --height="${weston_output#*x}" --scale="$scale" --socket="$weston_socket" \
+    --config="$weston_scratch/weston.ini" --idle-time=0 --debug "${weston_xwayland[@]}" \
+    >"$weston_scratch/weston.log" 2>&1 &
   watch weston $! "$weston_scratch/weston.log"
   if wait_until 30 weston_ready; then
     export WAYLAND_DISPLAY=$weston_socket
