@@ -4,11 +4,14 @@
 # displays and no QT_QPA_PLATFORM, the program takes native Wayland, and its
 # text is drawn at the output's scale: the share of mid-tone pixels over a
 # caption (mid_tones.awk) is that of sharp text. The same window forced onto
-# X11 shows that the share tells the two apart.
+# X11 shows that the share tells the two apart; a compositor that never
+# answers leaves the program on X11.
 # Usage: wayland_scale_e2e.sh PATH-TO-PROGRAM
 # With DECAY_SCREENSHOTS=DIR the compositor's screenshots are kept there.
 set -euo pipefail
 here=$(dirname "$0")
+# xdotool matches the Japanese title only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 program=$(realpath "$1")
 source "$here/../lib/desktop_session.sh"
 source "$here/../lib/checks.sh"
@@ -33,7 +36,13 @@ start_program() {
   app=$!
   watch "the program" "$app" "$client_log"
 }
-stop_program() { unwatch "$app"; stop_process "$app"; }
+# stop_program WHAT: ends it, and waits for weston to take its window away.
+no_window() { [ -z "$(window_frame)" ]; }
+stop_program() {
+  unwatch "$app"
+  stop_process "$app"
+  require "$1: the window is gone" yes "$(yes_if wait_until 60 no_window)"
+}
 
 # The window's client area on the screen, in the screen's pixels: the frame
 # that weston shows holds it at its bottom, with any border as wide on each
@@ -59,7 +68,7 @@ caption_share() {
 }
 # wait_drawn: drawn is yes once the caption is drawn, and share its share.
 caption_drawn() { share=$(caption_share); [ "$share" != none ]; }
-wait_drawn() { drawn=no; wait_until 60 caption_drawn && drawn=yes; }
+wait_drawn() { drawn=no; if wait_until 60 caption_drawn; then drawn=yes; fi; }
 sharp() { awk -v share="$1" -v limit="$sharp_below" 'BEGIN { exit !(share < limit) }'; }
 
 start_program native-at-scale-2
@@ -74,7 +83,7 @@ check "the window on screen: its client area and own title bar at scale $scale" 
 note "the top caption's mid-tone share on native Wayland: $share"
 check "the caption's text is drawn at the output's scale (share below $sharp_below)" yes \
   "$(yes_if sharp "$share")"
-stop_program
+stop_program "native Wayland"
 
 # The measure's own check: X11, which weston scales up, reads as not sharp.
 start_program x11-at-scale-2 QT_QPA_PLATFORM=xcb
@@ -83,5 +92,23 @@ require "the window shows on weston's Xwayland" yes "$drawn"
 note "the top caption's mid-tone share on X11, scaled up by weston: $share"
 check "forced onto X11, the caption is scaled up (share not below $sharp_below)" no \
   "$(yes_if sharp "$share")"
-stop_program
+stop_program X11
+
+# A compositor that never answers: the wait for the scale is bounded, and the
+# program opens on X11 as it would without the scale, saying nothing.
+silent=$XDG_RUNTIME_DIR/silent-compositor
+python3 -c 'import socket, sys, time
+listening = socket.socket(socket.AF_UNIX)
+listening.bind(sys.argv[1])
+listening.listen()
+time.sleep(1000)' "$silent" &
+watch "the silent compositor" $!
+wait_until 10 test -S "$silent"
+start_program silent-compositor WAYLAND_DISPLAY="$silent" WAYLAND_DEBUG=
+wait_drawn
+require "a silent compositor: the window shows" yes "$drawn"
+on_x11() { DISPLAY=$weston_x_display xdotool search --name "$(title_pattern)" >/dev/null; }
+check "a silent compositor: the window is on X11" yes "$(yes_if on_x11)"
+stop_program "a silent compositor"
+check "a silent compositor: nothing said" "" "$(cat "$client_log")"
 end_checks
