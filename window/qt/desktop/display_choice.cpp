@@ -1,5 +1,6 @@
 #include "display_choice.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 #include <poll.h>
 #include <wayland-client.h>
@@ -154,24 +155,68 @@ int LargestOutputScale() {
 constexpr char kMutterSchema[] = "org.gnome.mutter";
 constexpr char kMutterFeatures[] = "experimental-features";
 
-// org.gnome.mutter experimental-features; empty where mutter's schema is not
-// installed or no session bus runs (GSettings' dconf backend would autolaunch
-// one).
+// GIO, loaded only where mutter's settings are read: linked, it and five
+// libraries more would load at every start (docs/design-notes.md). Its
+// functions are found through it, GLib's and GObject's among them.
+constexpr char kGioLibrary[] = "libgio-2.0.so.0";
+struct Gio {
+  decltype(&g_settings_schema_source_get_default) sourceGetDefault;
+  decltype(&g_settings_schema_source_lookup) sourceLookup;
+  decltype(&g_settings_schema_has_key) hasKey;
+  decltype(&g_settings_schema_unref) schemaUnref;
+  decltype(&g_settings_new_full) newFull;
+  decltype(&g_settings_get_strv) getStrv;
+  decltype(&g_strv_length) strvLength;
+  decltype(&g_strfreev) strfreev;
+  decltype(&g_object_unref) objectUnref;
+};
+
+template <typename Function>
+void Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+// GIO's functions; empty where the library or one of them is missing.
+std::optional<Gio> LoadGio() {
+  void* library = ::dlopen(kGioLibrary, RTLD_LAZY | RTLD_LOCAL);
+  if (library == nullptr) return std::nullopt;
+  Gio gio{};
+  Find(library, "g_settings_schema_source_get_default", gio.sourceGetDefault);
+  Find(library, "g_settings_schema_source_lookup", gio.sourceLookup);
+  Find(library, "g_settings_schema_has_key", gio.hasKey);
+  Find(library, "g_settings_schema_unref", gio.schemaUnref);
+  Find(library, "g_settings_new_full", gio.newFull);
+  Find(library, "g_settings_get_strv", gio.getStrv);
+  Find(library, "g_strv_length", gio.strvLength);
+  Find(library, "g_strfreev", gio.strfreev);
+  Find(library, "g_object_unref", gio.objectUnref);
+  const bool found = gio.sourceGetDefault && gio.sourceLookup && gio.hasKey && gio.schemaUnref &&
+                     gio.newFull && gio.getStrv && gio.strvLength && gio.strfreev &&
+                     gio.objectUnref;
+  // GIO stays loaded: GLib's types cannot be unloaded.
+  return found ? std::optional(gio) : std::nullopt;
+}
+
+// org.gnome.mutter experimental-features; empty where GIO or mutter's schema
+// is not installed or no session bus runs (GSettings' dconf backend would
+// autolaunch one).
 std::optional<std::vector<std::string>> ReadMutterFeatures() {
   if (!SessionBusRuns()) return std::nullopt;
-  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  const std::optional<Gio> gio = LoadGio();
+  if (!gio) return std::nullopt;
+  GSettingsSchemaSource* source = gio->sourceGetDefault();
   if (source == nullptr) return std::nullopt;
-  GSettingsSchema* schema = g_settings_schema_source_lookup(source, kMutterSchema, TRUE);
+  GSettingsSchema* schema = gio->sourceLookup(source, kMutterSchema, TRUE);
   if (schema == nullptr) return std::nullopt;
   std::optional<std::vector<std::string>> read;
-  if (g_settings_schema_has_key(schema, kMutterFeatures) != FALSE) {
-    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
-    gchar** features = g_settings_get_strv(settings, kMutterFeatures);
-    read.emplace(features, features + g_strv_length(features));
-    g_strfreev(features);
-    g_object_unref(settings);
+  if (gio->hasKey(schema, kMutterFeatures) != FALSE) {
+    GSettings* settings = gio->newFull(schema, nullptr, nullptr);
+    gchar** features = gio->getStrv(settings, kMutterFeatures);
+    read.emplace(features, features + gio->strvLength(features));
+    gio->strfreev(features);
+    gio->objectUnref(settings);
   }
-  g_settings_schema_unref(schema);
+  gio->schemaUnref(schema);
   return read;
 }
 
