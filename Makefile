@@ -216,6 +216,7 @@ bench: deps-test
 	$(BENCH_DIR)/bench/calc_bench
 	$(BENCH_DIR)/bench/paste_bench
 	bench/window_startup.sh $(BENCH_DIR)
+	bench/display_choice.sh $(BENCH_DIR)
 	$(MAKE) bench-windows
 	$(MAKE) bench-web
 	bench/wayland_first_frame.sh $(BENCH_DIR)
