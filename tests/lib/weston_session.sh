@@ -11,6 +11,9 @@ weston_output=800x600
 # --xwayland weston runs X clients too (Xwayland, started on the first one):
 # weston_x_display names its X display. With --scale its output has that
 # scale, and its window on the X server is that many times as wide and high.
+# weston fades nothing in or out, so that a screenshot shows each window in
+# its own colours however busy the machine (its start-up fade would still
+# dim the first window there).
 start_weston_session() {
   weston_xwayland=()
   local scale=1
@@ -30,6 +33,8 @@ idle-time=0
 [shell]
 background-color=0xff000000
 panel-position=none
+startup-animation=none
+close-animation=none
 INI
   weston_socket=wayland-test
   # --debug lets weston-screenshooter take pictures.
