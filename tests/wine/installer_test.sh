@@ -161,14 +161,15 @@ remove_uninstaller_copies() {
     "$wine_run" reg delete "$pending_key" /v PendingFileRenameOperations /f >/dev/null
 }
 
-# What a failed or interrupted run left installed.
+# The install that this run leaves where a check fails or the run is ended.
 remove_any_install() {
   [ -n "$(reg_value "$entry" UninstallString)" ] || return 0
   echo "removing an install left in the prefix"
   uninstall_as_the_entry_names_it || true
   remove_uninstaller_copies
 }
-remove_any_install
+source "$(dirname "$0")/leftover_install.sh"
+remove_leftover_install
 remove_uninstaller_copies
 snapshot before
 # A program this script started and a failed check left running.

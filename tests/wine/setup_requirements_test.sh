@@ -85,10 +85,8 @@ clean_up() {
 }
 trap clean_up EXIT
 
-if entry_there; then
-  echo "setup_requirements_test: the prefix has the program installed; installer_test.sh removes it" >&2
-  exit 1
-fi
+source "$(dirname "$0")/leftover_install.sh"
+remove_leftover_install
 prefix_files >"$work/before.files"
 temp_files >"$work/before.temp"
 
