@@ -20,10 +20,12 @@ namespace decay::testing {
 inline std::u16string Utf16Of(std::string_view utf8) {
   std::u16string utf16;
   for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const char32_t lead = static_cast<unsigned char>(utf8[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) c = c << 6 | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+    char32_t c = length == 1 ? lead : lead & (char32_t{0x7F} >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      c = c << 6 | (char32_t{static_cast<unsigned char>(utf8[at + i])} & char32_t{0x3F});
+    }
     if (c < 0x10000) {
       utf16 += static_cast<char16_t>(c);
     } else {
