@@ -241,4 +241,12 @@ async function launch(engine, options) {
   };
 }
 
-module.exports = {launch};
+// A profile folder removed once its browser is closed. WebKitGTK's web
+// processes outlive the end of its driver by a moment and may still write
+// their shader cache there (ENOTEMPTY, Debian 13), so the removal is tried
+// again for about 3 s.
+function removeProfile(profile) {
+  fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 50});
+}
+
+module.exports = {launch, removeProfile};

@@ -18,7 +18,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {test} = require('node:test');
-const {launch} = require('./browsers');
+const {launch, removeProfile} = require('./browsers');
 
 const [engine, hostedDir, nextDir, form1Path] = process.argv.slice(2);
 const form1 = JSON.parse(fs.readFileSync(form1Path, 'utf8'));
@@ -232,6 +232,6 @@ test(`the hosted copy in ${engine}`, {timeout: 240000}, async (t) => {
         }));
   } finally {
     await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    removeProfile(profile);
   }
 });

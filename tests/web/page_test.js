@@ -28,7 +28,7 @@ const os = require('os');
 const path = require('path');
 const {test} = require('node:test');
 const zlib = require('zlib');
-const {launch} = require('./browsers');
+const {launch, removeProfile} = require('./browsers');
 const {contrast, luminance} = require('./contrast');
 const {recordFieldWrites} = require('./field_writes');
 
@@ -625,7 +625,7 @@ async function withBrowser(options, body) {
     await body(browser);
   } finally {
     if (browser) await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    removeProfile(profile);
   }
 }
 
