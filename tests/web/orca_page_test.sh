@@ -166,10 +166,26 @@ result "a failure" "^${labels[2]} ${DECAY_FAILURE_TYPE_MISMATCH}"
 
 # Browse mode from the top of the page to its end: Orca+A in a field, then
 # Ctrl+Home, then Down until Orca says nothing new.
+# Orca 48 (Debian 13) now and then lets an Orca+A pass without a word or a
+# change of mode, so the chord is pressed again where Orca said neither mode
+# within 3 s, and again where it said focus mode (a toggle too many).
+browse_mode() {
+  local press from
+  for press in 1 2 3 4; do
+    from=$(mark)
+    xdotool key Insert+a
+    wait_until 3 heard "$from" '^(Browse|Focus) mode' || continue
+    if heard "$from" '^Browse mode'; then
+      [ "$press" = 1 ] || note "Orca+A pressed $press times before Orca said browse mode"
+      return 0
+    fi
+  done
+  return 1
+}
 go shift+Tab "^${labels[2]} "
-from=$(mark)
-xdotool key Insert+a
-check "Orca+A: browse mode" yes "$(hear "$from" '^Browse mode')"
+in_browse_mode=no
+browse_mode && in_browse_mode=yes
+check "Orca+A: browse mode" yes "$in_browse_mode"
 browse=$(mark)
 xdotool key ctrl+Home
 hear "$browse" "$title" >/dev/null
