@@ -19,6 +19,7 @@ const os = require('os');
 const path = require('path');
 const {test} = require('node:test');
 const {launch, removeProfile} = require('./browsers');
+const {until: pollUntil} = require('./polls');
 
 const [engine, hostedDir, nextDir, form1Path] = process.argv.slice(2);
 const form1 = JSON.parse(fs.readFileSync(form1Path, 'utf8'));
@@ -26,18 +27,9 @@ const kWorker = 'service-worker.js';
 // What the worker caches: every file of the copy but the worker itself.
 const cachedFiles = fs.readdirSync(hostedDir).filter((name) => name !== kWorker).sort();
 
-// Bounded polls; never a fixed sleep.
-const kPollMs = 20;
+// Bounded polls (polls.js), and how long they wait unless told.
 const kWaitMs = 15000;
-async function until(what, condition, limit = kWaitMs) {
-  const end = Date.now() + limit;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, kPollMs));
-  }
-}
+const until = (what, condition, limit = kWaitMs) => pollUntil(what, condition, limit);
 
 // python3 -m http.server on a free port of 127.0.0.1, serving a copy of DIR;
 // put(DIR) replaces what it serves, stop() ends it. Each copy's files are

@@ -29,6 +29,7 @@ const path = require('path');
 const {test} = require('node:test');
 const zlib = require('zlib');
 const {launch, removeProfile} = require('./browsers');
+const {kPollMs, until: pollUntil} = require('./polls');
 const {contrast, luminance} = require('./contrast');
 const {recordFieldWrites} = require('./field_writes');
 
@@ -51,21 +52,12 @@ const kDesktop = {width: 640, height: 400};
 // border and the page's margin on both sides.
 const kWindowWidthPx = pixels(form1.clientSize.width) + 2 * (1 + 8);
 
-// Bounded polls; never a fixed sleep.
-const kPollMs = 20;
+// Bounded polls (polls.js), and how long they wait unless told.
 const kWaitMs = 10000;
 // A million characters pasted and computed on, and a page on a CPU slowed
 // twentyfold: hang checks that hold on two busy cores, not measures of speed.
 const kLongMs = 60000;
-async function until(what, condition, limit = kWaitMs) {
-  const end = Date.now() + limit;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, kPollMs));
-  }
-}
+const until = (what, condition, limit = kWaitMs) => pollUntil(what, condition, limit);
 
 // The page's server, on a free port of this machine: the page with its own
 // policy again as a report-only header, whose reports it keeps; and the page
