@@ -6,22 +6,14 @@
 
 #include <QtTest>
 
+#include "colour_test_palettes.h"
+
 namespace decay {
 
-namespace {
-
-constexpr double kTextContrast = 4.5;   // WCAG 2's AA for text
-constexpr double kFrameContrast = 3.0;  // and for a control's boundary and focus
-
-// Fusion's palette as Qt 6.4 and 6.8 give it, and KDE's Breeze Dark.
-QPalette LightFusionPalette() { return QPalette(QColor(0xef, 0xef, 0xef)); }
-QPalette BreezeDarkPalette() {
-  QPalette palette(QColor(0x29, 0x2c, 0x30), QColor(0x20, 0x23, 0x26));
-  palette.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
-  return palette;
-}
-
-}  // namespace
+using testing::BreezeDarkPalette;
+using testing::kFrameContrast;
+using testing::kTextContrast;
+using testing::LightFusionPalette;
 
 class ColourSchemeTest : public QObject {
   Q_OBJECT

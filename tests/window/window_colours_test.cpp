@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <map>
 
+#include "colour_test_palettes.h"
 #include "desktop/title_bar.h"
 #include "form1.h"
 
@@ -23,8 +24,9 @@ namespace decay {
 
 namespace {
 
-constexpr double kTextContrast = 4.5;
-constexpr double kFrameContrast = 3.0;
+using testing::BreezeDarkPalette;
+using testing::kFrameContrast;
+using testing::kTextContrast;
 // Inside a control, clear of its frame: where its face and text are.
 constexpr int kFrameWidth = 3;
 
@@ -66,16 +68,6 @@ QImage GrabShown(Form1& form1) {
 }
 
 QString Name(QRgb colour) { return QColor(colour).name(); }
-
-// A palette as KDE's Breeze Dark platform theme gives it.
-QPalette BreezeDarkPalette() {
-  QPalette palette(QColor(0x29, 0x2c, 0x30), QColor(0x20, 0x23, 0x26));
-  palette.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
-  palette.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
-  palette.setColor(QPalette::ButtonText, QColor(0xfc, 0xfc, 0xfc));
-  palette.setColor(QPalette::Base, QColor(0x14, 0x16, 0x18));
-  return palette;
-}
 
 }  // namespace
 
