@@ -142,14 +142,14 @@ ColourSchemeFollower::ColourSchemeFollower(QWidget* window, ColourScheme scheme)
   connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
           [this](Qt::ColorScheme changed) { Follow(FromQt(changed)); });
 #endif
-  // A platform theme may change its palette with the scheme, or after it.
-  QCoreApplication::instance()->installEventFilter(this);
+  // A platform theme may change its palette with the scheme, or after it;
+  // QApplication tells every widget, the window among them.
+  window->installEventFilter(this);
   Follow(scheme);
 }
 
 bool ColourSchemeFollower::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == QCoreApplication::instance() &&
-      event->type() == QEvent::ApplicationPaletteChange) {
+  if (watched == window_ && event->type() == QEvent::ApplicationPaletteChange) {
     Follow(scheme_);
   }
   return false;
